@@ -1,0 +1,6 @@
+#include "Base64Encode.h"
+
+QString Base64Encode(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}

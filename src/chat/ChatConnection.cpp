@@ -1,0 +1,97 @@
+#include "ChatConnection.h"
+
+#include "Base64Encode.h"
+#include "ChatSocket.h"
+#include "WireMessages.h"
+#include "text/Substring.h"
+#include "window/Panel.h"
+#include "window/StateVariables.h"
+
+using Field = Panel::Field;
+
+ChatConnection::ChatConnection(ChatSocket &socket, Panel &panel, StateVariables &state,
+                               const ServerSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_panel(panel)
+    , m_state(state)
+    , m_settings(settings)
+{
+    connect(&m_socket, &ChatSocket::connected, this, &ChatConnection::onConnected);
+    connect(&m_socket, &ChatSocket::lost, this, &ChatConnection::onLost);
+}
+
+void ChatConnection::loginClicked()
+{
+    if (m_state.loginState == 0) {
+        m_socket.close();
+        m_socket.setRemoteHost(m_settings.connectHost);
+        m_socket.setRemotePort(m_settings.port);
+        m_socket.connectToRemote();
+        return;
+    }
+    m_socket.close(); // logging out says nothing to the server
+    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    m_state.loginState = 0;
+}
+
+void ChatConnection::onConnected()
+{
+    if (m_socket.isConnected())
+        m_socket.send(Wire::StreamOpen(m_settings.serverDomain));
+}
+
+void ChatConnection::onLost(const QString &reason)
+{
+    m_panel.setText(Field::Notice, QStringLiteral("Connection to %1:%2 lost: %3")
+                                       .arg(m_settings.connectHost)
+                                       .arg(m_settings.port)
+                                       .arg(reason));
+    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    m_state.loginState = 0;
+    emit connectionLost();
+}
+
+QString ChatConnection::credential(const QString &jid, const QString &password)
+{
+    QByteArray bytes;
+    bytes.append('\0').append(jid.toUtf8()).append('\0').append(password.toUtf8());
+    const QString encoded = Base64Encode(bytes);
+    bytes.fill('\0'); // the password's bytes do not linger in freed memory
+    return encoded;
+}
+
+void ChatConnection::handleIncoming(const QString &chunk)
+{
+    const QString wait = QStringLiteral("Wait");
+    if (Contains(Wire::ServerGreeting(m_settings.serverDomain, m_settings.greetingStreamId),
+                 chunk)) {
+        const QString password = m_password ? m_password() : QString();
+        m_socket.send(Wire::AuthPlain(credential(m_panel.text(Field::Jid), password)));
+        setProgress(QStringLiteral("Connecting"), wait, false);
+    }
+    if (Contains(Wire::AuthSuccess, chunk)) {
+        m_socket.send(Wire::StreamOpen(m_settings.serverDomain));
+        setProgress(QStringLiteral("Authenticating"), wait, false);
+    }
+    if (Contains(Wire::BindOffer, chunk)) {
+        m_socket.send(Wire::BindAndSession());
+        setProgress(QStringLiteral("Initializing"), wait, false);
+    }
+    if (Contains(Wire::BindResult, chunk)) {
+        setProgress(QStringLiteral("Connected"), QStringLiteral("Logout"), true);
+        m_state.loginState = 1;
+    }
+    if (Contains(Wire::AuthFailure, chunk)) {
+        m_socket.close();
+        setProgress(QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
+        m_state.loginState = 0;
+    }
+}
+
+void ChatConnection::setProgress(const QString &status, const QString &caption, bool enabled)
+{
+    m_panel.setText(Field::Status, status);
+    m_panel.setText(Field::LoginCaption, caption);
+    m_panel.setEnabled(Panel::Button::Login, enabled);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ServerSettings.h"
+
+#include <QObject>
+
+#include <functional>
+
+class ChatSocket;
+class Panel;
+struct StateVariables;
+
+/// Logs in to the chat service: the Login button, the stream opening, SASL PLAIN, the stream
+/// restart and the resource binding; the first look at every piece of received data.
+class ChatConnection final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatConnection)
+
+public:
+    ChatConnection(ChatSocket &socket, Panel &panel, StateVariables &state,
+                   const ServerSettings &settings, QObject *parent = nullptr);
+
+    /// Where the password is read from, at the moment the credential is built; never kept.
+    void setPasswordSource(std::function<QString()> source) { m_password = std::move(source); }
+
+    /// Connects, or logs out once logged in.
+    void loginClicked();
+    /// The login scan of one received piece.
+    void handleIncoming(const QString &chunk);
+    /// The SASL PLAIN credential: a zero byte, the JID, a zero byte and the password, Base64.
+    static QString credential(const QString &jid, const QString &password);
+
+signals:
+    /// The connection went down without a Logout: the server closed it or it failed.
+    void connectionLost();
+
+private:
+    void onConnected();
+    void onLost(const QString &reason);
+    void setProgress(const QString &status, const QString &caption, bool enabled);
+
+    ChatSocket &m_socket;
+    Panel &m_panel;
+    StateVariables &m_state;
+    const ServerSettings &m_settings;
+    std::function<QString()> m_password;
+};

@@ -1,0 +1,100 @@
+#include "XmlText.h"
+
+#include <optional>
+
+namespace {
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::optional<char32_t> numericReference(QStringView name)
+{
+    // name is what stands between "&#" and ";"
+    bool ok = false;
+    uint value = 0;
+    if (name.startsWith(u'x'))
+        value = name.mid(1).toUInt(&ok, 16);
+    else
+        value = name.toUInt(&ok, 10);
+    if (!ok || name.isEmpty() || name.contains(u'+') || name.contains(u'-') || !isXmlChar(value))
+        return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+std::optional<QString> decodeReference(QStringView name)
+{
+    if (name == u"amp")
+        return QStringLiteral("&");
+    if (name == u"lt")
+        return QStringLiteral("<");
+    if (name == u"gt")
+        return QStringLiteral(">");
+    if (name == u"quot")
+        return QStringLiteral("\"");
+    if (name == u"apos")
+        return QStringLiteral("'");
+    if (name.startsWith(u'#')) {
+        if (const auto c = numericReference(name.mid(1)))
+            return QString::fromUcs4(&*c, 1);
+    }
+    return std::nullopt;
+}
+
+QString escape(const QString &text, bool quotes)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
+        case '"': out += quotes ? u"&quot;" : u"\""; break;
+        case '\'': out += quotes ? u"&apos;" : u"'"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString EscapeAttribute(const QString &text)
+{
+    return escape(text, true);
+}
+
+QString EscapeCharacterData(const QString &text)
+{
+    return escape(text, false);
+}
+
+QString DecodeCharacterData(const QString &text)
+{
+    constexpr qsizetype longestReference = 12; // "&#x10FFFF;" and a little slack
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype amp = text.indexOf(u'&', i);
+        if (amp < 0)
+            break;
+        out += QStringView(text).mid(i, amp - i);
+        const qsizetype semi = text.indexOf(u';', amp + 1);
+        const auto decoded = (semi > amp && semi - amp <= longestReference)
+                                 ? decodeReference(QStringView(text).mid(amp + 1, semi - amp - 1))
+                                 : std::nullopt;
+        if (decoded) {
+            out += *decoded;
+            i = semi + 1;
+        } else {
+            out += u'&';
+            i = amp + 1;
+        }
+    }
+    out += QStringView(text).mid(i);
+    return out;
+}

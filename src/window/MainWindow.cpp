@@ -1,0 +1,251 @@
+#include "MainWindow.h"
+
+#include "game/GameMaster.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+
+using Field = Panel::Field;
+
+namespace {
+constexpr QSize ClientSize(801, 431); // 12,015 × 6,465 twips
+constexpr int LoadedBoxMs = 1500;     // how long the hands-free "loaded" box stays up
+
+QLabel *caption(const char *text)
+{
+    return new QLabel(QString::fromLatin1(text));
+}
+} // namespace
+
+MainWindow::MainWindow(GameMaster &master, bool handsFree, QWidget *parent)
+    : QMainWindow(parent)
+    , m_master(master)
+    , m_panel(master.panel())
+    , m_handsFree(handsFree)
+{
+    setWindowTitle(QStringLiteral("Vexa"));
+    setObjectName(QStringLiteral("Vexa"));
+    setStyleSheet(QStringLiteral(
+        "QMainWindow, QWidget#central { background: #0b1f5c; }"
+        "QGroupBox { color: white; font-weight: bold; border: 1px solid #6f86c9;"
+        " border-radius: 4px; margin-top: 10px; padding: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+        "QLabel { color: white; } QStatusBar { color: #ffd27f; background: #081640; }"));
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("central"));
+    auto *layout = new QGridLayout(central);
+    layout->addWidget(buildLogin(), 0, 0);
+    layout->addWidget(buildMenu(), 1, 0);
+    layout->addWidget(buildGameCorner(), 0, 1, 2, 1);
+    layout->setColumnStretch(1, 1);
+    setCentralWidget(central);
+    statusBar()->setSizeGripEnabled(false);
+    bindPanel();
+    resize(ClientSize.width(), ClientSize.height() + statusBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QString MainWindow::password() const
+{
+    return m_pw->text();
+}
+
+QLineEdit *MainWindow::addEdit(const char *name, Field field)
+{
+    auto *edit = new QLineEdit(m_panel.text(field));
+    edit->setObjectName(QString::fromLatin1(name));
+    m_edits.insert(field, edit);
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString &text) { m_panel.setText(field, text); });
+    return edit;
+}
+
+QLabel *MainWindow::addLabel(const char *name, Field field)
+{
+    auto *label = new QLabel(m_panel.text(field));
+    label->setObjectName(QString::fromLatin1(name));
+    m_labels.insert(field, label);
+    return label;
+}
+
+QPushButton *MainWindow::addButton(const char *name, const QString &text)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QListWidget *MainWindow::addList(const char *name)
+{
+    auto *list = new QListWidget;
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+QGroupBox *MainWindow::buildLogin()
+{
+    auto *box = new QGroupBox(QStringLiteral("Login"));
+    auto *grid = new QGridLayout(box);
+    QLineEdit *jid = addEdit("JID", Field::Jid);
+    jid->setPlaceholderText(QStringLiteral("Jabber ID"));
+    m_pw = new QLineEdit;
+    m_pw->setObjectName(QStringLiteral("PW"));
+    m_pw->setEchoMode(QLineEdit::Password);
+    m_pw->setPlaceholderText(QStringLiteral("Password"));
+    m_login = addButton("Login", m_panel.text(Field::LoginCaption));
+    connect(m_login, &QPushButton::clicked, &m_master, &GameMaster::loginClicked);
+    grid->addWidget(jid, 0, 0, 1, 2);
+    grid->addWidget(m_pw, 1, 0, 1, 2);
+    grid->addWidget(m_login, 2, 0, 1, 2);
+    grid->addWidget(caption("Status:"), 3, 0);
+    grid->addWidget(addLabel("Status", Field::Status), 3, 1);
+    return box;
+}
+
+QGroupBox *MainWindow::buildMenu()
+{
+    auto *box = new QGroupBox(QStringLiteral("Menu"));
+    auto *grid = new QGridLayout(box);
+    m_categ = addList("Categ");
+    m_categ->setSortingEnabled(true);
+    m_categ->addItems(Panel::categories());
+    connect(m_categ, &QListWidget::currentTextChanged, this,
+            [this](const QString &text) { m_panel.setText(Field::SelectedCategory, text); });
+    QPushButton *load = addButton("Load", QStringLiteral("Load Vexa"));
+    connect(load, &QPushButton::clicked, &m_master, &GameMaster::loadClicked);
+    QPushButton *exit = addButton("Exit", QStringLiteral("Exit"));
+    connect(exit, &QPushButton::clicked, this, &MainWindow::exitNow);
+    grid->addWidget(caption("Categories"), 0, 0, 1, 2);
+    grid->addWidget(m_categ, 1, 0, 1, 2);
+    grid->addWidget(load, 2, 0);
+    grid->addWidget(exit, 2, 1);
+    return box;
+}
+
+QGroupBox *MainWindow::buildGameCorner()
+{
+    auto *box = new QGroupBox(QStringLiteral("Game Corner"));
+    auto *grid = new QGridLayout(box);
+    m_join = addButton("Join", m_panel.text(Field::JoinCaption));
+    connect(m_join, &QPushButton::clicked, &m_master, &GameMaster::joinClicked);
+    m_start = addButton("Start", QStringLiteral("Start"));
+    connect(m_start, &QPushButton::clicked, &m_master, &GameMaster::startClicked);
+    QPushButton *newQ = addButton("NewQ", QStringLiteral("NewQ"));
+    connect(newQ, &QPushButton::clicked, &m_master, &GameMaster::newQClicked);
+    m_participants = addList("Participants");
+    m_scores = addList("Scores");
+    addEdit("Category", Field::Category)->setReadOnly(true);
+
+    grid->addWidget(caption("Room:"), 0, 0);
+    grid->addWidget(addEdit("Room", Field::Room), 0, 1);
+    grid->addWidget(caption("Nick:"), 0, 2);
+    grid->addWidget(addEdit("Nick", Field::Nick), 0, 3);
+    grid->addWidget(m_join, 1, 1);
+    grid->addWidget(addLabel("RoomStatus", Field::RoomStatus), 1, 3);
+    grid->addWidget(caption("Max Round:"), 2, 0);
+    grid->addWidget(addEdit("Round", Field::Round), 2, 1);
+    grid->addWidget(caption("Category"), 2, 2);
+    grid->addWidget(m_edits.value(Field::Category), 2, 3);
+    grid->addWidget(caption("Game Participants"), 3, 0, 1, 2);
+    grid->addWidget(caption("Scores"), 3, 2);
+    grid->addWidget(m_participants, 4, 0, 3, 2);
+    grid->addWidget(m_scores, 4, 2, 3, 1);
+    grid->addWidget(m_start, 4, 3);
+    grid->addWidget(newQ, 5, 3);
+    auto *time = new QHBoxLayout;
+    time->addWidget(caption("Time Left"));
+    time->addWidget(addLabel("Time", Field::Time));
+    grid->addLayout(time, 6, 3);
+    grid->addWidget(caption("Question:"), 7, 0);
+    grid->addWidget(addEdit("Question", Field::Question), 7, 1, 1, 3);
+    grid->addWidget(caption("Answer:"), 8, 0);
+    grid->addWidget(addEdit("Answer", Field::Answer), 8, 1, 1, 3);
+    grid->addWidget(caption("Question number:"), 9, 0, 1, 2);
+    grid->addWidget(addLabel("Qnumber", Field::Qnumber), 9, 2, 1, 2);
+    return box;
+}
+
+void MainWindow::bindPanel()
+{
+    connect(&m_panel, &Panel::textChanged, this, &MainWindow::showText);
+    connect(&m_panel, &Panel::listChanged, this, &MainWindow::showList);
+    connect(&m_panel, &Panel::enabledChanged, this, [this](Panel::Button button, bool enabled) {
+        (button == Panel::Button::Login ? m_login : m_start)->setEnabled(enabled);
+    });
+    connect(&m_master, &GameMaster::questionsLoaded, this, &MainWindow::showLoaded);
+    connect(&m_master, &GameMaster::loadFailed, this, &MainWindow::showLoadFailure);
+}
+
+void MainWindow::showText(Field field, const QString &text)
+{
+    if (QLineEdit *edit = m_edits.value(field); edit && edit->text() != text)
+        edit->setText(text);
+    if (QLabel *label = m_labels.value(field))
+        label->setText(text);
+    if (field == Field::LoginCaption)
+        m_login->setText(text);
+    else if (field == Field::JoinCaption)
+        m_join->setText(text);
+    else if (field == Field::Notice)
+        statusBar()->showMessage(text);
+    else if (field == Field::SelectedCategory) {
+        const auto found = m_categ->findItems(text, Qt::MatchExactly);
+        m_categ->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    }
+}
+
+void MainWindow::showList(Panel::List list)
+{
+    QListWidget *widget = list == Panel::List::Participants ? m_participants : m_scores;
+    widget->clear();
+    widget->addItems(m_panel.list(list));
+}
+
+void MainWindow::showLoaded()
+{
+    const QString text = QStringLiteral("Questions have been loaded!");
+    if (!m_handsFree) {
+        QMessageBox::information(this, QStringLiteral("Vexa"), text);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Vexa"), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    QTimer::singleShot(LoadedBoxMs, box, &QMessageBox::accept);
+}
+
+void MainWindow::showLoadFailure(const QString &message)
+{
+    if (m_handsFree) {
+        std::fprintf(stderr, "vexa: %s\n", qPrintable(message));
+        return; // the status bar already shows it
+    }
+    QMessageBox::warning(this, QStringLiteral("Vexa"), message);
+}
+
+void MainWindow::exitNow()
+{
+    // every wait of a running game returns at once, so the game unwinds and the loop can end
+    m_master.shutdown();
+    QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    exitNow();
+    event->accept();
+}

@@ -1,0 +1,73 @@
+#include "MainWindow.h"
+#include "Options.h"
+#include "game/AutoPilot.h"
+#include "game/GameMaster.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void fillWindow(Panel &panel, const Options &options)
+{
+    using Field = Panel::Field;
+    panel.setText(Field::Jid, options.jid);
+    panel.setText(Field::Room, options.room);
+    panel.setText(Field::Nick, options.nick);
+    panel.setText(Field::Round, options.rounds);
+    if (Panel::categories().contains(options.category))
+        panel.setText(Field::SelectedCategory, options.category);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    // read before the window system is needed, so --help works without a display
+    if (!options.parse(argumentList(argc, argv), &error, &exitNow, &text)) {
+        std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
+        return 2;
+    }
+    if (exitNow) {
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    if (options.game.questionsDirectory.isEmpty())
+        options.game.questionsDirectory = QCoreApplication::applicationDirPath();
+
+    GameMaster master(options.game);
+    MainWindow window(master, options.autoPlay);
+    fillWindow(master.panel(), options);
+    AutoPilot pilot(master, options.category, options.rounds);
+    if (options.autoPlay) {
+        master.setPasswordSource([&options] { return options.password(); });
+        QObject::connect(&master.panel(), &Panel::textChanged,
+                         [](Panel::Field field, const QString &notice) {
+                             if (field == Panel::Field::Notice)
+                                 std::fprintf(stderr, "vexa: %s\n", qPrintable(notice));
+                         });
+        QTimer::singleShot(0, &pilot, &AutoPilot::begin);
+    } else {
+        master.setPasswordSource([&window] { return window.password(); });
+    }
+    window.show();
+    const int code = QApplication::exec();
+    master.shutdown();
+    return code;
+}
