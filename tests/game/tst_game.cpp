@@ -1,4 +1,240 @@
+#include "GameFixture.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using Field = Panel::Field;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int GameTimeoutMs = 60000;
+const QString Announce =
+    "[f38 TRIVIA GAME WILL START IN 1 minute. TYPE /join IF YOU WANT TO JOIN THE GAME.";
+const QString Hint = "[c35 TYPE /restart TO PLAY A NEW GAME";
+
+bool isQuestion(const QString &line)
+{
+    return line.startsWith(u'Q') && line.contains(": [0a0 ");
+}
+} // namespace
+
+class GameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeGameWithTie();
+    void nobodyJoins();
+    void everybodyLeaves();
+    void restartPlaysNestedGame();
+    void connectionDropEndsGame();
+    void startRefused_data();
+    void startRefused();
+    void usedUpRoundsNeedRestart();
+};
+
+void GameTest::wholeGameWithTie()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "2"));
+    PlayerClient &ann = game.addPlayer("ann");
+    PlayerClient &bob = game.addPlayer("bob");
+    QStringList questions;
+    game.onMasterLine([&](const QString &line) {
+        if (line == "[f38 CATEGORY IS Arts")
+            ann.say("/join");
+        else if (line == "[c90 ann [a0a has joined the game!")
+            bob.say("/join");
+        else if (isQuestion(line)) {
+            questions.append(line);
+            const QString answer = game.panel().text(Field::Answer);
+            PlayerClient &who = questions.size() == 1 ? ann : bob;
+            (questions.size() == 1 ? bob : ann).say("certainly wrong");
+            who.say(questions.size() == 1 ? answer.toUpper() : answer);
+            who.say(answer); // a second correct line for the same question scores nothing
+        }
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(questions.at(0).startsWith("Q1: [0a0 "));
+    QVERIFY(questions.at(1).startsWith("Q2: [0a0 "));
+    const QStringList expected{
+        Announce,
+        "[f38 CATEGORY IS Arts",
+        "[c90 ann [a0a has joined the game!",
+        "[c90 bob [a0a has joined the game!",
+        "[c35 THE GAME WILL NOW START",
+        "[c35 2 rounds of trivia questions",
+        questions.at(0),
+        "[c90 ann [00a got the correct answer! 1pt!",
+        questions.at(1),
+        "[c90 bob [00a got the correct answer! 1pt!",
+        "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:",
+        "[0a0 ann = 1",
+        "[0a0 bob = 1",
+        "[a00 THE WINNER IS ann WITH 1 POINTS!",
+        "[a00 THE WINNER IS bob WITH 1 POINTS!",
+        Hint,
+    };
+    QCOMPARE(game.lines(), expected);
+    QVERIFY(!game.master().isGameRunning());
+    QVERIFY(game.panel().isEnabled(Panel::Button::Start));
+    QCOMPARE(game.master().state().sentCount, expected.size());
+}
+
+void GameTest::nobodyJoins()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Food", "1"));
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted("[c35 NOBODY JOINED"), GameTimeoutMs);
+    QCOMPARE(game.lines(), (QStringList{Announce, "[f38 CATEGORY IS Food",
+                                        "[c35 NOBODY JOINED THE GAME. THE GAME WILL END!"}));
+    QVERIFY(game.master().state().announcePending);
+    QVERIFY(!game.master().state().gameRunning);
+
+    // the next game still asks from Q1
+    PlayerClient &ann = game.addPlayer("ann");
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce)
+            ann.say("/join");
+        else if (isQuestion(line))
+            ann.say(game.panel().text(Field::Answer));
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    QVERIFY(game.posted("Q1: [0a0 "));
+    QVERIFY(!game.posted("Q2: "));
+    QVERIFY(game.posted("[a00 THE WINNER IS ann WITH 1 POINTS!"));
+}
+
+void GameTest::everybodyLeaves()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Internet", "3"));
+    PlayerClient &ann = game.addPlayer("ann");
+    PlayerClient &bob = game.addPlayer("bob");
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce) {
+            ann.say("/join");
+        } else if (line.startsWith("[c90 ann [a0a has joined")) {
+            bob.say("/join");
+        } else if (line.startsWith("Q1: ")) {
+            ann.say("/leave");
+        } else if (line.startsWith("[c90 ann [a0a has left")) {
+            bob.say("/leave");
+        }
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    const QStringList tail = game.lines().mid(game.lines().size() - 4);
+    QCOMPARE(tail, (QStringList{"[c90 ann [a0a has left the game!",
+                                "[c90 bob [a0a has left the game!",
+                                "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
+    QCOMPARE(game.lines().filter(QRegularExpression("^Q\\d")).size(), 1);
+}
+
+void GameTest::restartPlaysNestedGame()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "1"));
+    PlayerClient &ann = game.addPlayer("ann");
+    PlayerClient &bob = game.addPlayer("bob");
+    int games = 0;
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce) {
+            ++games;
+            ann.say("/join");
+            bob.say("/restart"); // during the announcement: ignored, no second driver
+        } else if (isQuestion(line)) {
+            ann.say(game.panel().text(Field::Answer));
+        } else if (line == Hint && games == 1) {
+            bob.say("/restart");
+        }
+    });
+    game.startSoon();
+    // the second game runs inside the handling of "/restart"; its answers still get scored
+    QTRY_VERIFY_WITH_TIMEOUT(game.lines().count(Hint) == 2, GameTimeoutMs);
+    QCOMPARE(games, 2);
+    QCOMPARE(game.lines().count(Announce), 2);
+    QCOMPARE(game.lines().filter(QRegularExpression("^Q1: ")).size(), 2);
+    QCOMPARE(game.lines().filter(QRegularExpression("^Q2: ")).size(), 0);
+    QCOMPARE(game.lines().count("[a00 THE WINNER IS ann WITH 1 POINTS!"), 2);
+    QCOMPARE(game.lines().count("[a00 THE GAME HAS ENDED. DISPLAYING SCORES:"), 2);
+}
+
+void GameTest::connectionDropEndsGame()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "3"));
+    PlayerClient &ann = game.addPlayer("ann");
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce)
+            ann.say("/join");
+        else if (line.startsWith("Q1: "))
+            game.server().dropAll();
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted("Q1: "), GameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
+    const StateVariables &state = game.master().state();
+    QVERIFY(!state.gameRunning);
+    QVERIFY(state.announcePending);
+    QVERIFY(!state.questionLocked);
+    QVERIFY(game.panel().isEnabled(Panel::Button::Start));
+    QCOMPARE(game.panel().text(Field::Status), "Not Connected");
+    QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
+}
+
+void GameTest::startRefused_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("rounds");
+    QTest::newRow("limit 0") << "Arts" << "0";
+    QTest::newRow("empty limit") << "Arts" << "";
+    QTest::newRow("no questions") << "" << "3";
+}
+
+void GameTest::startRefused()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, rounds);
+    GameFixture game;
+    QVERIFY(game.setUp(category, rounds));
+    game.master().state().sentCount = 7;
+    game.master().startClicked();
+    QTest::qWait(100);
+    QVERIFY(game.lines().isEmpty());
+    QCOMPARE(game.master().state().sentCount, 7); // no leave-and-enter either
+    QVERIFY(game.panel().text(Field::Notice).startsWith("No game:"));
+    QCOMPARE(game.server().members("trivia"), QStringList{"Vexa"});
+}
+
+void GameTest::usedUpRoundsNeedRestart()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Food", "1"));
+    PlayerClient &ann = game.addPlayer("ann");
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce)
+            ann.say("/join");
+        else if (isQuestion(line))
+            ann.say(game.panel().text(Field::Answer));
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    const qsizetype posted = game.lines().size();
+    // rounds used up and more than six lines sent: Start leaves and enters, and plays nothing
+    game.master().startClicked();
+    QCOMPARE(game.master().state().sentCount, 0);
+    QTest::qWait(200);
+    QCOMPARE(game.lines().size(), posted);
+    // a higher limit gives a whole new game
+    game.panel().setText(Field::Round, "2");
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.lines().count(Hint) == 2, GameTimeoutMs);
+    QCOMPARE(game.lines().mid(posted).filter(QRegularExpression("^Q\\d")).size(), 2);
+}
+
+QTEST_GUILESS_MAIN(GameTest)
 #include "tst_game.moc"

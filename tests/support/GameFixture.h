@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ChatServer.h"
+#include "PlayerClient.h"
+#include "game/GameMaster.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// A local chat server on an ephemeral port, the game master logged in to it and in the room
+/// "trivia" as "Vexa", and players that tests script by reacting to the game master's lines.
+class GameFixture final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GameFixture)
+
+public:
+    static constexpr double Pace = 0.05; // a minute lasts three seconds
+
+    GameFixture();
+    ~GameFixture() override;
+
+    /// False when the server could not listen or the game master did not get into the room.
+    bool setUp(const QString &category = QStringLiteral("Arts"), const QString &rounds = "2");
+    /// A player in the room; its reactions are given by the test.
+    PlayerClient &addPlayer(const QString &nick);
+    /// Calls react(text) for every line the game master posts, as a player hears it.
+    void onMasterLine(std::function<void(const QString &)> react);
+    /// Presses Start from the top of the event loop (the game then runs nested in the tests'
+    /// waits).
+    void startSoon();
+
+    GameMaster &master() { return *m_master; }
+    ChatServer &server() { return *m_server; }
+    Panel &panel() { return m_master->panel(); }
+    /// The game master's lines, as the server relayed them, in order.
+    const QStringList &lines() const { return m_lines; }
+    /// True once a line starting with prefix has been posted.
+    bool posted(const QString &prefix) const;
+
+private:
+    std::unique_ptr<ChatServer> m_server;
+    std::unique_ptr<GameMaster> m_master;
+    std::vector<std::unique_ptr<PlayerClient>> m_players;
+    QStringList m_lines;
+};
