@@ -191,8 +191,10 @@ void MainWindow::bindPanel()
 
 void MainWindow::showText(Field field, const QString &text)
 {
-    if (QLineEdit *edit = m_edits.value(field); edit && edit->text() != text)
+    if (QLineEdit *edit = m_edits.value(field); edit && edit->text() != text) {
         edit->setText(text);
+        edit->setCursorPosition(0); // a long question shows its beginning
+    }
     if (QLabel *label = m_labels.value(field))
         label->setText(text);
     if (field == Field::LoginCaption)
