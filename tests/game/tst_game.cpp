@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using Field = Panel::Field;
 using namespace std::chrono_literals;
@@ -27,6 +29,9 @@ private slots:
     void everybodyLeaves();
     void restartPlaysNestedGame();
     void connectionDropEndsGame();
+    void kickOrLeaveEndsGame_data();
+    void kickOrLeaveEndsGame();
+    void exitUnwindsGame();
     void startRefused_data();
     void startRefused();
     void usedUpRoundsNeedRestart();
@@ -184,6 +189,55 @@ void GameTest::connectionDropEndsGame()
     QVERIFY(game.panel().isEnabled(Panel::Button::Start));
     QCOMPARE(game.panel().text(Field::Status), "Not Connected");
     QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
+}
+
+void GameTest::kickOrLeaveEndsGame_data()
+{
+    QTest::addColumn<bool>("kicked");
+    QTest::newRow("ID Kicked") << true;
+    QTest::newRow("operator leaves") << false;
+}
+
+void GameTest::kickOrLeaveEndsGame()
+{
+    QFETCH(bool, kicked);
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "3"));
+    PlayerClient &ann = game.addPlayer("ann");
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce)
+            ann.say("/join");
+        else if (line.startsWith("Q1: ") && kicked)
+            game.server().kick("trivia", "Vexa");
+        else if (line.startsWith("Q1: "))
+            QTimer::singleShot(0, &game.master(), &GameMaster::joinClicked);
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted("Q1: "), GameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
+    QCOMPARE(game.panel().text(Field::RoomStatus), kicked ? "ID Kicked" : "Not Joined");
+    QVERIFY(!game.master().state().gameRunning);
+    QVERIFY(game.master().state().announcePending);
+    QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
+    QCOMPARE(game.lines().filter(QRegularExpression("^Q1: ")).size(), 1);
+}
+
+void GameTest::exitUnwindsGame()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "3"));
+    QElapsedTimer clock;
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce) {
+            clock.start();
+            game.master().shutdown(); // what Exit and closing the window do
+        }
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.isValid(), GameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
+    QVERIFY(clock.elapsed() < 1000); // well before the announcement minute is over
+    QCOMPARE(game.lines(), QStringList{Announce});
 }
 
 void GameTest::startRefused_data()
