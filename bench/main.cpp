@@ -69,21 +69,22 @@ void answerLatency(int questions)
     clock.start();
     qint64 answeredAt = -1;
     QList<double> latencies;
-    QObject::connect(&server, &ChatServer::relayed, [&](const QString &, const QString &nick,
-                                                        const QString &text) {
-        if (nick == u"ann" && text == panel.text(Field::Answer)) {
-            answeredAt = clock.nsecsElapsed();
-        } else if (nick == u"Vexa" && text.contains(u"got the correct answer") && answeredAt >= 0) {
-            latencies.append(double(clock.nsecsElapsed() - answeredAt) / 1e6);
-            answeredAt = -1;
-        } else if (nick == u"Vexa" && text.contains(u"TYPE /join")) {
-            player.say("/join");
-        } else if (nick == u"Vexa" && text.startsWith(u'Q')) {
-            player.say(panel.text(Field::Answer));
-        } else if (nick == u"Vexa" && text.contains(u"TYPE /restart")) {
-            QCoreApplication::quit();
-        }
-    });
+    QObject::connect(&server, &ChatServer::relayed,
+                     [&](const QString &, const QString &nick, const QString &text) {
+                         if (nick == u"ann" && text == panel.text(Field::Answer)) {
+                             answeredAt = clock.nsecsElapsed();
+                         } else if (nick == u"Vexa" && text.contains(u"got the correct answer") &&
+                                    answeredAt >= 0) {
+                             latencies.append(double(clock.nsecsElapsed() - answeredAt) / 1e6);
+                             answeredAt = -1;
+                         } else if (nick == u"Vexa" && text.contains(u"TYPE /join")) {
+                             player.say("/join");
+                         } else if (nick == u"Vexa" && text.startsWith(u'Q')) {
+                             player.say(panel.text(Field::Answer));
+                         } else if (nick == u"Vexa" && text.contains(u"TYPE /restart")) {
+                             QCoreApplication::quit();
+                         }
+                     });
     QObject::connect(&panel, &Panel::textChanged, [&](Field field, const QString &text) {
         if (field == Field::Status && text == u"Connected")
             master.joinClicked();
@@ -98,7 +99,9 @@ void answerLatency(int questions)
         std::printf("answer:  no answer was scored\n");
         return;
     }
-    const auto at = [&](double q) { return latencies.at(qsizetype(q * double(latencies.size() - 1))); };
+    const auto at = [&](double q) {
+        return latencies.at(qsizetype(q * double(latencies.size() - 1)));
+    };
     std::printf("answer:  %lld answers over loopback: median %.3f ms, 99th percentile %.3f ms\n",
                 static_cast<long long>(latencies.size()), at(0.5), at(0.99));
 }

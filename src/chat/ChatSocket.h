@@ -42,5 +42,5 @@ private:
     QString m_host;
     quint16 m_port = 0;
     quint64 m_generation = 0; // bumped on close, so stale queued pieces are dropped
-    bool m_open = false; // between connectToRemote and the loss or close
+    bool m_open = false;      // between connectToRemote and the loss or close
 };

@@ -15,8 +15,7 @@ RoomMembership::RoomMembership(ChatSocket &socket, Panel &panel, StateVariables 
     , m_panel(panel)
     , m_state(state)
     , m_settings(settings)
-{
-}
+{}
 
 void RoomMembership::joinClicked()
 {

@@ -15,8 +15,7 @@ bool isSpace(char c)
 
 StanzaSplitter::StanzaSplitter(qsizetype limit)
     : m_limit(limit)
-{
-}
+{}
 
 void StanzaSplitter::reset()
 {
@@ -51,8 +50,12 @@ void StanzaSplitter::step(qsizetype at, QList<QByteArray> &out)
             enter(State::Open);
         }
         break;
-    case State::Open: stepOpen(c); break;
-    case State::Bang: stepBang(c); break;
+    case State::Open:
+        stepOpen(c);
+        break;
+    case State::Bang:
+        stepBang(c);
+        break;
     case State::Name:
         if (isSpace(c) || c == '>' || c == '/') {
             m_state = State::Tag;
@@ -61,7 +64,9 @@ void StanzaSplitter::step(qsizetype at, QList<QByteArray> &out)
             m_name.append(c);
         }
         break;
-    case State::Tag: stepTag(at, c, out); break;
+    case State::Tag:
+        stepTag(at, c, out);
+        break;
     case State::Quote:
         if (c == m_quote)
             m_state = State::Tag;
@@ -74,7 +79,9 @@ void StanzaSplitter::step(qsizetype at, QList<QByteArray> &out)
         if (c == '>' && m_prev1 == ']' && m_prev2 == ']')
             enter(State::Text);
         break;
-    case State::Pi: stepPi(c); break;
+    case State::Pi:
+        stepPi(c);
+        break;
     case State::Decl:
         if (c == '>')
             enter(State::Text);

@@ -44,9 +44,9 @@ private:
 
     qsizetype m_limit;
     QByteArray m_buffer;
-    qsizetype m_scanned = 0;     // bytes of m_buffer already stepped through
+    qsizetype m_scanned = 0; // bytes of m_buffer already stepped through
     State m_state = State::Text;
-    int m_depth = 0;             // open elements below the stream element
+    int m_depth = 0; // open elements below the stream element
     qsizetype m_markupStart = -1;
     qsizetype m_pieceStart = -1; // '<' of the top-level element being gathered
     qsizetype m_declStart = -1;  // '<?xml' that may open a greeting
@@ -57,6 +57,6 @@ private:
     char m_quote = 0;
     char m_prev1 = 0;
     char m_prev2 = 0;
-    QByteArray m_name;           // the tag name, or what follows "<!" / "<?"
+    QByteArray m_name; // the tag name, or what follows "<!" / "<?"
     int m_overflows = 0;
 };

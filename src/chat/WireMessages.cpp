@@ -27,9 +27,10 @@ QString AuthPlain(const QString &base64Credential)
 
 QString BindAndSession()
 {
-    return QStringLiteral("<iq type=\"set\" id=\"0\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\">"
-                          "<resource>Marvesk</resource></bind></iq><iq type=\"set\" id=\"1\">"
-                          "<session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
+    return QStringLiteral(
+        "<iq type=\"set\" id=\"0\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\">"
+        "<resource>Marvesk</resource></bind></iq><iq type=\"set\" id=\"1\">"
+        "<session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>");
 }
 
 static QString conferenceIq(const QString &id, const QString &conferenceJid)

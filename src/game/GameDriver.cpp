@@ -24,8 +24,8 @@ constexpr auto QuestionRepeat = 30s;
 constexpr auto JoinMinute = 60s;
 constexpr auto CountdownTick = 1s;
 constexpr int CountdownStart = 60;
-constexpr int SentBeforeRejoin = 6;   // lines posted before a Start may leave and enter the room
-constexpr int PickAttempts = 100000;  // draws before a pass gives up on the bank
+constexpr int SentBeforeRejoin = 6;  // lines posted before a Start may leave and enter the room
+constexpr int PickAttempts = 100000; // draws before a pass gives up on the bank
 } // namespace
 
 GameDriver::GameDriver(const Parts &parts, QObject *parent)

@@ -61,7 +61,8 @@ QString Joined(const QString &name)
 
 QString Already(const QString &name)
 {
-    return QStringLiteral("[c90 ") + name + QStringLiteral(" [a0a you have already joined the game!");
+    return QStringLiteral("[c90 ") + name +
+           QStringLiteral(" [a0a you have already joined the game!");
 }
 
 QString Left(const QString &name)

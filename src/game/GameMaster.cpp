@@ -36,8 +36,7 @@ void GameMaster::loadClicked()
     const QString category = m_panel.text(Field::SelectedCategory);
     if (!Panel::categories().contains(category))
         return; // nothing selected
-    const QuestionBank::LoadResult result =
-        m_bank.load(m_options.questionsDirectory, category);
+    const QuestionBank::LoadResult result = m_bank.load(m_options.questionsDirectory, category);
     if (!result.ok) {
         const QString message =
             QStringLiteral("Could not read %1: %2").arg(result.path, result.error);

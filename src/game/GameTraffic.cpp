@@ -16,8 +16,7 @@ using List = Panel::List;
 
 GameTraffic::GameTraffic(const Parts &parts)
     : m_parts(parts)
-{
-}
+{}
 
 QString GameTraffic::sender(const QString &chunk)
 {

@@ -13,8 +13,7 @@ QuestionPicker::QuestionPicker(const QuestionBank &bank, Panel &panel, StateVari
     , m_panel(panel)
     , m_state(state)
     , m_random(std::move(random))
-{
-}
+{}
 
 int QuestionPicker::indexFor(double r1, double r2, int n)
 {

@@ -10,8 +10,7 @@ quint64 entropySeed()
 
 RandomSource::RandomSource(std::optional<quint64> seed)
     : m_engine(seed.value_or(entropySeed()))
-{
-}
+{}
 
 double RandomSource::next()
 {

@@ -16,9 +16,9 @@ class SimulatedPlayer final : public QObject
 
 public:
     struct Traits {
-        double knows = 0.6;      // chance of knowing the answer when a question first shows
+        double knows = 0.6;        // chance of knowing the answer when a question first shows
         double guessesWrong = 0.3; // chance of first trying a wrong answer
-        int quickestMs = 3000;   // reply delays, before pace
+        int quickestMs = 3000;     // reply delays, before pace
         int slowestMs = 20000;
     };
 

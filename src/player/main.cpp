@@ -21,7 +21,8 @@ QHash<QString, QString> answersIn(const QString &directory)
         if (!bank.load(directory, category).ok)
             continue;
         for (qsizetype i = 0; i < bank.answerLines().size(); ++i)
-            answers.insert(bank.questions().at(i), QuestionBank::answerOf(bank.answerLines().at(i)));
+            answers.insert(bank.questions().at(i),
+                           QuestionBank::answerOf(bank.answerLines().at(i)));
     }
     return answers;
 }
@@ -59,8 +60,8 @@ int main(int argc, char **argv)
          QStringLiteral("dir"), QCoreApplication::applicationDirPath()},
         {QStringLiteral("pace"), QStringLiteral("Multiplies every delay."), QStringLiteral("f"),
          QStringLiteral("1")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the players' whims."),
-         QStringLiteral("n"), QStringLiteral("7")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the players' whims."), QStringLiteral("n"),
+         QStringLiteral("7")},
         {QStringLiteral("games"), QStringLiteral("Quit after this many games end (0: never)."),
          QStringLiteral("n"), QStringLiteral("0")},
         {QStringLiteral("print"), QStringLiteral("Print the room's conversation.")},
@@ -76,18 +77,20 @@ int main(int argc, char **argv)
     const quint64 seed = parser.value(QStringLiteral("seed")).toULongLong();
     const auto answers = answersIn(parser.value(QStringLiteral("questions-dir")));
 
-    const QStringList nicks{QStringLiteral("Ada"), QStringLiteral("Björn"),
-                            QStringLiteral("Chidi"), QStringLiteral("Dana")};
+    const QStringList nicks{QStringLiteral("Ada"), QStringLiteral("Björn"), QStringLiteral("Chidi"),
+                            QStringLiteral("Dana")};
     const int count = std::clamp(parser.value(QStringLiteral("players")).toInt(), 1, 4);
     std::vector<std::unique_ptr<PlayerClient>> clients;
     std::vector<std::unique_ptr<SimulatedPlayer>> players;
     int gamesOver = 0;
     for (int i = 0; i < count; ++i) {
         const QString nick = nicks.at(i);
-        auto client = std::make_unique<PlayerClient>(server, nick.toLower() + QStringLiteral("@players"), room, nick);
+        auto client = std::make_unique<PlayerClient>(
+            server, nick.toLower() + QStringLiteral("@players"), room, nick);
         SimulatedPlayer::Traits traits;
         traits.knows = 0.35 + 0.15 * i;
-        auto player = std::make_unique<SimulatedPlayer>(*client, answers, master, pace, seed + i, traits);
+        auto player =
+            std::make_unique<SimulatedPlayer>(*client, answers, master, pace, seed + i, traits);
         if (i == 0) {
             if (parser.isSet(QStringLiteral("print")))
                 QObject::connect(client.get(), &PlayerClient::message, &printLine);

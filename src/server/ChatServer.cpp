@@ -40,8 +40,7 @@ bool ChatServer::checkLogin(const QString &jid, const QString &password) const
     if (m_config.open)
         return true;
     const auto account = m_config.accounts.constFind(jid);
-    return account != m_config.accounts.cend() &&
-           *account == ServerConfig::hashPassword(password);
+    return account != m_config.accounts.cend() && *account == ServerConfig::hashPassword(password);
 }
 
 void ChatServer::onNewConnection()
@@ -115,12 +114,11 @@ void ChatServer::relay(ServerClient *client, const QString &room, const QString 
     if (index < 0)
         return; // only members speak in a room
     const QString nick = m_rooms.value(room).at(index).nick;
-    const QString message = QStringLiteral("<iq type='set' from='") +
-                            EscapeAttribute(m_config.conferenceJid) +
-                            QStringLiteral("'><msg type='groupchat' from='") +
-                            EscapeAttribute(nick) + QStringLiteral("' room='") +
-                            EscapeAttribute(room) + QStringLiteral("'>") +
-                            EscapeCharacterData(text) + QStringLiteral("</msg></iq>");
+    const QString message =
+        QStringLiteral("<iq type='set' from='") + EscapeAttribute(m_config.conferenceJid) +
+        QStringLiteral("'><msg type='groupchat' from='") + EscapeAttribute(nick) +
+        QStringLiteral("' room='") + EscapeAttribute(room) + QStringLiteral("'>") +
+        EscapeCharacterData(text) + QStringLiteral("</msg></iq>");
     for (const Member &member : m_rooms.value(room)) {
         if (member.client)
             member.client->send(message);

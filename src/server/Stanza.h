@@ -14,7 +14,10 @@ struct Stanza {
     QXmlStreamAttributes childAttributes;
     QString childText;
 
-    QString attribute(const char *name) const { return attributes.value(QLatin1String(name)).toString(); }
+    QString attribute(const char *name) const
+    {
+        return attributes.value(QLatin1String(name)).toString();
+    }
     QString childAttribute(const char *name) const
     {
         return childAttributes.value(QLatin1String(name)).toString();

@@ -14,15 +14,20 @@ StanzaReader::Result StanzaReader::feed(const QByteArray &bytes)
     m_reader.addData(bytes);
     while (!m_reader.atEnd()) {
         switch (m_reader.readNext()) {
-        case QXmlStreamReader::StartElement: startElement(result); break;
-        case QXmlStreamReader::EndElement: endElement(result); break;
+        case QXmlStreamReader::StartElement:
+            startElement(result);
+            break;
+        case QXmlStreamReader::EndElement:
+            endElement(result);
+            break;
         case QXmlStreamReader::Characters:
             if (m_depth == 2)
                 m_current.text += m_reader.text();
             else if (m_depth == 3 && m_inFirstChild)
                 m_current.childText += m_reader.text();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)

@@ -49,12 +49,23 @@ QString escape(const QString &text, bool quotes)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += u"&amp;"; break;
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        case '"': out += quotes ? u"&quot;" : u"\""; break;
-        case '\'': out += quotes ? u"&apos;" : u"'"; break;
-        default: out += c;
+        case '&':
+            out += u"&amp;";
+            break;
+        case '<':
+            out += u"&lt;";
+            break;
+        case '>':
+            out += u"&gt;";
+            break;
+        case '"':
+            out += quotes ? u"&quot;" : u"\"";
+            break;
+        case '\'':
+            out += quotes ? u"&apos;" : u"'";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

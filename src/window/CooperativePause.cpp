@@ -8,12 +8,12 @@ using namespace std::chrono;
 CooperativePause::CooperativePause(double pace, std::function<Clock::time_point()> now)
     : m_pace(pace > 0 ? pace : 1.0)
     , m_now(std::move(now))
-{
-}
+{}
 
 milliseconds CooperativePause::scaled(milliseconds length) const
 {
-    return milliseconds(static_cast<milliseconds::rep>(static_cast<double>(length.count()) * m_pace));
+    return milliseconds(
+        static_cast<milliseconds::rep>(static_cast<double>(length.count()) * m_pace));
 }
 
 void CooperativePause::wait(milliseconds length)

@@ -12,7 +12,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     /// pace multiplies every wait (0.1 waits a tenth as long); now reads a monotonic clock.
-    explicit CooperativePause(double pace = 1.0, std::function<Clock::time_point()> now = Clock::now);
+    explicit CooperativePause(double pace = 1.0,
+                              std::function<Clock::time_point()> now = Clock::now);
 
     /// Returns after length × pace, or at once once aborted; events are dispatched at least once.
     void wait(std::chrono::milliseconds length);

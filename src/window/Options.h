@@ -18,8 +18,9 @@ struct Options {
     bool autoPlay = false;
     QString passwordFile;
 
-    /// Reads the settings file (questionsDirectory stays empty unless one is named), then arguments (arguments[0] is the program). On a bad value
-    /// returns false and sets error; with --help or --version sets exitNow and the text to print.
+    /// Reads the settings file (questionsDirectory stays empty unless one is named), then arguments
+    /// (arguments[0] is the program). On a bad value returns false and sets error; with --help or
+    /// --version sets exitNow and the text to print.
     bool parse(const QStringList &arguments, QString *error, bool *exitNow, QString *text);
     /// The password for a hands-free login: the file's first line, or VEXA_PASSWORD.
     QString password() const;

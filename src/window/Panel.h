@@ -16,8 +16,8 @@ public:
         Jid,
         Status,
         LoginCaption,
-        Category,        // the loaded category
-        SelectedCategory,// the entry chosen in the category list; empty when none
+        Category,         // the loaded category
+        SelectedCategory, // the entry chosen in the category list; empty when none
         Room,
         Nick,
         JoinCaption,
@@ -27,7 +27,7 @@ public:
         Question,
         Answer,
         Qnumber,
-        Notice,          // what the program refused or what went wrong, for the status bar
+        Notice, // what the program refused or what went wrong, for the status bar
     };
     Q_ENUM(Field)
     enum class Button { Login, Start };

@@ -86,7 +86,8 @@ void LoginTest::loginReachesConnected()
     Panel &panel = m_master->panel();
     QSignalSpy loginEnabled(&panel, &Panel::enabledChanged);
     login();
-    QCOMPARE(m_statuses, (QStringList{"Connecting", "Authenticating", "Initializing", "Connected"}));
+    QCOMPARE(m_statuses,
+             (QStringList{"Connecting", "Authenticating", "Initializing", "Connected"}));
     QCOMPARE(m_master->state().loginState, 1);
     QCOMPARE(panel.text(Field::LoginCaption), "Logout");
     QVERIFY(panel.isEnabled(Panel::Button::Login));
@@ -150,7 +151,7 @@ void LoginTest::logoutSendsNothingAndResets()
     QCOMPARE(m_master->state().loginState, 0);
     QTRY_VERIFY(m_server->members("trivia").isEmpty());
     QCOMPARE(relayed.count(), 0);
-    m_master->poster().post("after logout"); // a send on a closed socket is dropped
+    m_master->poster().post("after logout");  // a send on a closed socket is dropped
     QCOMPARE(m_master->state().roomState, 1); // the room state is left as it was
 }
 

@@ -69,8 +69,7 @@ void SplitterTest::segmentation()
     QList<QByteArray> pieces;
     QRandomGenerator random(maxSegment);
     for (qsizetype at = 0; at < all.size();) {
-        const qsizetype length =
-            maxSegment == 0 ? all.size() : 1 + random.bounded(maxSegment);
+        const qsizetype length = maxSegment == 0 ? all.size() : 1 + random.bounded(maxSegment);
         pieces += splitter.feed(all.mid(at, length));
         at += length;
     }

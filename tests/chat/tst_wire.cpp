@@ -132,8 +132,7 @@ void WireTest::markers_data()
         << "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/><x/>" << true;
     QTest::newRow("self presence")
         << Wire::SelfPresence("Vexa", "lobby")
-        << "<iq><chatuser nick='Vexa' initial='yes' role='participant' room='lobby'/></iq>"
-        << true;
+        << "<iq><chatuser nick='Vexa' initial='yes' role='participant' room='lobby'/></iq>" << true;
     QTest::newRow("self presence escaped")
         << Wire::SelfPresence("Q&A", "lobby")
         << "<iq><chatuser nick='Q&amp;A' initial='yes' role='participant' room='lobby'/></iq>"
@@ -143,8 +142,7 @@ void WireTest::markers_data()
         << "<iq type='error'><chatuser nick='a' room='b'/><error vell-error='room-full'/></iq>"
         << true;
     QTest::newRow("join") << QString::fromUtf16(Wire::JoinCommand)
-                          << "<iq><msg type='groupchat' from='a' room='b'>/join</msg></iq>"
-                          << true;
+                          << "<iq><msg type='groupchat' from='a' room='b'>/join</msg></iq>" << true;
     QTest::newRow("joined is not join")
         << QString::fromUtf16(Wire::JoinCommand)
         << "<iq><msg type='groupchat' from='a' room='b'>/joined</msg></iq>" << false;
@@ -152,8 +150,7 @@ void WireTest::markers_data()
         << QString::fromUtf16(Wire::JoinCommand)
         << "<iq><msg type='groupchat' from='a' room='b'>/JOIN</msg></iq>" << false;
     QTest::newRow("j0in") << QString::fromUtf16(Wire::J0inCommand)
-                          << "<iq><msg type='groupchat' from='a' room='b'>/j0in</msg></iq>"
-                          << true;
+                          << "<iq><msg type='groupchat' from='a' room='b'>/j0in</msg></iq>" << true;
 }
 
 void WireTest::markers()
@@ -180,8 +177,10 @@ void WireTest::credential_data()
     QTest::addColumn<QString>("jid");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty") << "" << "" << QByteArray("\0\0", 2);
-    QTest::newRow("five and two") << "a@b.c" << "pw" << QByteArray("\0a@b.c\0pw", 9);
+    QTest::newRow("empty") << ""
+                           << "" << QByteArray("\0\0", 2);
+    QTest::newRow("five and two") << "a@b.c"
+                                  << "pw" << QByteArray("\0a@b.c\0pw", 9);
     QTest::newRow("utf-8") << QString::fromUtf8("bj\xC3\xB6rn@x") << "p"
                            << QByteArray("\0bj\xC3\xB6rn@x\0p", 11);
 }

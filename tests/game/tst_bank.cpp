@@ -37,8 +37,8 @@ void BankTest::load_data()
     QTest::newRow("CR LF") << "crlf" << two << twoAnswers << 4;
     QTest::newRow("CR") << "cr" << two << twoAnswers << 4;
     QTest::newRow("LF, no final line end") << "lf" << two << twoAnswers << 4;
-    QTest::newRow("empty line ends the bank") << "blank" << QStringList{"Q1"}
-                                              << QStringList{"A: One."} << 5;
+    QTest::newRow("empty line ends the bank")
+        << "blank" << QStringList{"Q1"} << QStringList{"A: One."} << 5;
     QTest::newRow("odd number of lines") << "odd" << two << QStringList{"A: One."} << 3;
     QTest::newRow("empty file") << "empty" << QStringList{} << QStringList{} << 0;
     QTest::newRow("Windows-1252") << "cp1252" << QStringList{QString::fromUtf8("Café or €?")}

@@ -133,9 +133,9 @@ void GameTest::everybodyLeaves()
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
     const QStringList tail = game.lines().mid(game.lines().size() - 4);
-    QCOMPARE(tail, (QStringList{"[c90 ann [a0a has left the game!",
-                                "[c90 bob [a0a has left the game!",
-                                "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
+    QCOMPARE(tail,
+             (QStringList{"[c90 ann [a0a has left the game!", "[c90 bob [a0a has left the game!",
+                          "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q\\d")).size(), 1);
 }
 
@@ -244,9 +244,12 @@ void GameTest::startRefused_data()
 {
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("rounds");
-    QTest::newRow("limit 0") << "Arts" << "0";
-    QTest::newRow("empty limit") << "Arts" << "";
-    QTest::newRow("no questions") << "" << "3";
+    QTest::newRow("limit 0") << "Arts"
+                             << "0";
+    QTest::newRow("empty limit") << "Arts"
+                                 << "";
+    QTest::newRow("no questions") << ""
+                                  << "3";
 }
 
 void GameTest::startRefused()

@@ -41,12 +41,11 @@ void TrafficTest::traffic_data()
     const QStringList none;
     const QStringList ann{"ann"};
     const QStringList annBob{"ann", "bob"};
-    QTest::newRow("join") << false << none << message("ann", "/join") << ann
-                          << QStringList{"0"} << QStringList{"[c90 ann [a0a has joined the game!"}
-                          << false;
-    QTest::newRow("second player") << false << ann << message("bob", "/join") << annBob
-                                   << QStringList{"0", "0"}
-                                   << QStringList{"[c90 bob [a0a has joined the game!"} << false;
+    QTest::newRow("join") << false << none << message("ann", "/join") << ann << QStringList{"0"}
+                          << QStringList{"[c90 ann [a0a has joined the game!"} << false;
+    QTest::newRow("second player")
+        << false << ann << message("bob", "/join") << annBob << QStringList{"0", "0"}
+        << QStringList{"[c90 bob [a0a has joined the game!"} << false;
     QTest::newRow("j0in") << false << none << message("ann", "/j0in") << ann << QStringList{"0"}
                           << QStringList{"[c90 ann [a0a has joined the game!"} << false;
     QTest::newRow("already joined")
@@ -61,28 +60,28 @@ void TrafficTest::traffic_data()
     QTest::newRow("join with a blank is not a command")
         << false << none << message("ann", "/join ") << none << none << none << false;
     QTest::newRow("leave") << false << annBob << message("ann", "/leave") << QStringList{"bob"}
-                           << QStringList{"0"}
-                           << QStringList{"[c90 ann [a0a has left the game!"} << false;
+                           << QStringList{"0"} << QStringList{"[c90 ann [a0a has left the game!"}
+                           << false;
     QTest::newRow("leave, not listed")
         << false << ann << message("eve", "/leave") << ann << QStringList{"0"} << none << false;
-    QTest::newRow("not a command") << false << ann << message("ann", "hello") << ann
-                                   << QStringList{"0"} << none << false;
+    QTest::newRow("not a command")
+        << false << ann << message("ann", "hello") << ann << QStringList{"0"} << none << false;
     QTest::newRow("restart refused without questions")
         << false << ann << message("ann", "/restart") << ann << QStringList{"0"} << none << false;
 
     QTest::newRow("correct, other case")
         << true << annBob << message("bob", "pARIS") << annBob << QStringList{"0", "1"}
         << QStringList{"[c90 bob [00a got the correct answer! 1pt!"} << true;
-    QTest::newRow("leading blank") << true << ann << message("ann", " Paris") << ann
-                                   << QStringList{"0"} << none << false;
-    QTest::newRow("empty body") << true << ann << message("ann", "") << ann
-                                << QStringList{"0"} << none << false;
+    QTest::newRow("leading blank")
+        << true << ann << message("ann", " Paris") << ann << QStringList{"0"} << none << false;
+    QTest::newRow("empty body") << true << ann << message("ann", "") << ann << QStringList{"0"}
+                                << none << false;
     QTest::newRow("other room") << true << ann << message("ann", "Paris", "elsewhere") << ann
                                 << QStringList{"0"} << none << false;
-    QTest::newRow("non-participant") << true << ann << message("eve", "Paris") << ann
-                                     << QStringList{"0"} << none << false;
-    QTest::newRow("join during a game") << true << ann << message("bob", "/join") << ann
-                                        << QStringList{"0"} << none << false;
+    QTest::newRow("non-participant")
+        << true << ann << message("eve", "Paris") << ann << QStringList{"0"} << none << false;
+    QTest::newRow("join during a game")
+        << true << ann << message("bob", "/join") << ann << QStringList{"0"} << none << false;
     QTest::newRow("restart during a game is an answer")
         << true << ann << message("ann", "/restart") << ann << QStringList{"0"} << none << false;
     QTest::newRow("leave during a game")

@@ -53,7 +53,8 @@ PlayerClient &GameFixture::addPlayer(const QString &nick)
 {
     ServerSettings settings;
     settings.port = m_server->port();
-    m_players.push_back(std::make_unique<PlayerClient>(settings, nick + "@players", "trivia", nick));
+    m_players.push_back(
+        std::make_unique<PlayerClient>(settings, nick + "@players", "trivia", nick));
     PlayerClient &player = *m_players.back();
     player.start();
     if (!QTest::qWaitFor([&] { return player.isJoined(); }))

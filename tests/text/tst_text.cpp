@@ -32,16 +32,45 @@ void TextTest::between_data()
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("answer") << "A: " << "." << "A: Paris." << "Paris";
-    QTest::newRow("first end after start") << "A: " << "." << "A: St. Louis." << "St";
-    QTest::newRow("no start") << "A: " << "." << "Paris." << "";
-    QTest::newRow("no end") << "A: " << "." << "A: Paris" << "";
-    QTest::newRow("end right after start") << "A: " << "." << "A: ." << "";
-    QTest::newRow("end before start ignored") << "A: " << "." << ".x A: Rome." << "Rome";
-    QTest::newRow("room") << "' room='" << "'" << "<msg from='a' room='lobby'>" << "lobby";
-    QTest::newRow("end searched after whole start") << "ab" << "b" << "ab" << "";
-    QTest::newRow("empty source") << "A: " << "." << "" << "";
-    QTest::newRow("long text") << "<" << ">" << QString(40000, u'x') + "<y>" << "y";
+    QTest::newRow("answer") << "A: "
+                            << "."
+                            << "A: Paris."
+                            << "Paris";
+    QTest::newRow("first end after start") << "A: "
+                                           << "."
+                                           << "A: St. Louis."
+                                           << "St";
+    QTest::newRow("no start") << "A: "
+                              << "."
+                              << "Paris."
+                              << "";
+    QTest::newRow("no end") << "A: "
+                            << "."
+                            << "A: Paris"
+                            << "";
+    QTest::newRow("end right after start") << "A: "
+                                           << "."
+                                           << "A: ."
+                                           << "";
+    QTest::newRow("end before start ignored") << "A: "
+                                              << "."
+                                              << ".x A: Rome."
+                                              << "Rome";
+    QTest::newRow("room") << "' room='"
+                          << "'"
+                          << "<msg from='a' room='lobby'>"
+                          << "lobby";
+    QTest::newRow("end searched after whole start") << "ab"
+                                                    << "b"
+                                                    << "ab"
+                                                    << "";
+    QTest::newRow("empty source") << "A: "
+                                  << "."
+                                  << ""
+                                  << "";
+    QTest::newRow("long text") << "<"
+                               << ">" << QString(40000, u'x') + "<y>"
+                               << "y";
 }
 
 void TextTest::between()
@@ -79,8 +108,7 @@ void TextTest::combSortGaps_data()
     QTest::newRow("13") << 13 << QList<int>{11, 8, 6, 4, 3, 2, 1};
     QTest::newRow("14") << 14 << QList<int>{11, 8, 6, 4, 3, 2, 1};
     QTest::newRow("20") << 20 << QList<int>{15, 11, 8, 6, 4, 3, 2, 1};
-    QTest::newRow("100") << 100
-                         << QList<int>{76, 58, 44, 33, 25, 19, 14, 11, 8, 6, 4, 3, 2, 1};
+    QTest::newRow("100") << 100 << QList<int>{76, 58, 44, 33, 25, 19, 14, 11, 8, 6, 4, 3, 2, 1};
 }
 
 void TextTest::combSortGaps()
@@ -104,8 +132,7 @@ void TextTest::combSort_data()
     QTest::newRow("one") << QStringList{"5"} << false << QStringList{"5"};
     QTest::newRow("empty") << QStringList{} << true << QStringList{};
     QTest::newRow("three") << QStringList{"3", "1", "2"} << false << QStringList{"1", "2", "3"};
-    QTest::newRow("as text") << QStringList{"9", "10", "2"} << false
-                             << QStringList{"10", "2", "9"};
+    QTest::newRow("as text") << QStringList{"9", "10", "2"} << false << QStringList{"10", "2", "9"};
     QTest::newRow("as scores") << QStringList{"9", "10", "2"} << true
                                << QStringList{"2", "9", "10"};
     QTest::newRow("sorted") << QStringList{"0", "1", "1", "4"} << true
@@ -159,17 +186,27 @@ void TextTest::decode_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "Paris" << "Paris";
-    QTest::newRow("amp") << "Rock &amp; Roll" << "Rock & Roll";
-    QTest::newRow("all five") << "&lt;&gt;&quot;&apos;&amp;" << "<>\"'&";
-    QTest::newRow("decimal") << "&#65;" << "A";
+    QTest::newRow("plain") << "Paris"
+                           << "Paris";
+    QTest::newRow("amp") << "Rock &amp; Roll"
+                         << "Rock & Roll";
+    QTest::newRow("all five") << "&lt;&gt;&quot;&apos;&amp;"
+                              << "<>\"'&";
+    QTest::newRow("decimal") << "&#65;"
+                             << "A";
     QTest::newRow("hex astral") << "&#x1F600;" << QString::fromUtf8("\xF0\x9F\x98\x80");
-    QTest::newRow("nul kept") << "a&#0;b" << "a&#0;b";
-    QTest::newRow("surrogate kept") << "&#xD800;" << "&#xD800;";
-    QTest::newRow("out of range kept") << "&#x110000;" << "&#x110000;";
-    QTest::newRow("unknown entity kept") << "&nbsp;" << "&nbsp;";
-    QTest::newRow("bare ampersand") << "a & b" << "a & b";
-    QTest::newRow("no double decoding") << "&amp;lt;" << "&lt;";
+    QTest::newRow("nul kept") << "a&#0;b"
+                              << "a&#0;b";
+    QTest::newRow("surrogate kept") << "&#xD800;"
+                                    << "&#xD800;";
+    QTest::newRow("out of range kept") << "&#x110000;"
+                                       << "&#x110000;";
+    QTest::newRow("unknown entity kept") << "&nbsp;"
+                                         << "&nbsp;";
+    QTest::newRow("bare ampersand") << "a & b"
+                                    << "a & b";
+    QTest::newRow("no double decoding") << "&amp;lt;"
+                                        << "&lt;";
 }
 
 void TextTest::decode()

@@ -24,7 +24,8 @@ void PauseTest::zeroDispatchesOnce()
 {
     CooperativePause pause;
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
     pause.wait(0ms);
     QVERIFY(ran);
 }

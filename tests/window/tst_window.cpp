@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 using Field = Panel::Field;
@@ -26,8 +26,7 @@ private slots:
     void refusalShowsInStatusBar();
 
 private:
-    template <typename T>
-    T *child(MainWindow &window, const char *name)
+    template <typename T> T *child(MainWindow &window, const char *name)
     {
         return window.findChild<T *>(QString::fromLatin1(name));
     }
@@ -37,12 +36,25 @@ void WindowTest::initialCaptions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    for (const auto &[name, text] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"Login", "Login"}, {"Load", "Load Vexa"}, {"Exit", "Exit"}, {"Join", "Join"},
-             {"Start", "Start"}, {"NewQ", "NewQ"}, {"Status", "Not Connected"},
-             {"RoomStatus", "Not Joined"}, {"Time", "60 seconds"}, {"Qnumber", ""},
-             {"JID", ""}, {"PW", ""}, {"Room", ""}, {"Nick", ""}, {"Round", ""},
-             {"Category", ""}, {"Question", ""}, {"Answer", ""}})
+    for (const auto &[name, text] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"Login", "Login"},
+                                                                      {"Load", "Load Vexa"},
+                                                                      {"Exit", "Exit"},
+                                                                      {"Join", "Join"},
+                                                                      {"Start", "Start"},
+                                                                      {"NewQ", "NewQ"},
+                                                                      {"Status", "Not Connected"},
+                                                                      {"RoomStatus", "Not Joined"},
+                                                                      {"Time", "60 seconds"},
+                                                                      {"Qnumber", ""},
+                                                                      {"JID", ""},
+                                                                      {"PW", ""},
+                                                                      {"Room", ""},
+                                                                      {"Nick", ""},
+                                                                      {"Round", ""},
+                                                                      {"Category", ""},
+                                                                      {"Question", ""},
+                                                                      {"Answer", ""}})
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(text);
 }
 
@@ -87,9 +99,9 @@ void WindowTest::initialState()
     QStringList captions;
     for (const auto *label : window.findChildren<QLabel *>())
         captions.append(label->text());
-    for (const char *caption : {"Categories", "Status:", "Room:", "Nick:", "Max Round:", "Category",
-                                "Game Participants", "Scores", "Time Left", "Question:",
-                                "Answer:", "Question number:"})
+    for (const char *caption :
+         {"Categories", "Status:", "Room:", "Nick:", "Max Round:", "Category", "Game Participants",
+          "Scores", "Time Left", "Question:", "Answer:", "Question number:"})
         QVERIFY2(captions.contains(QString::fromLatin1(caption)), caption);
 }
 
