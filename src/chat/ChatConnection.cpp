@@ -8,6 +8,11 @@
 #include "window/StateVariables.h"
 
 using Field = Panel::Field;
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto HandshakeLimit = 30s;
+}
 
 ChatConnection::ChatConnection(ChatSocket &socket, Panel &panel, StateVariables &state,
                                const ServerSettings &settings, QObject *parent)
@@ -19,6 +24,9 @@ ChatConnection::ChatConnection(ChatSocket &socket, Panel &panel, StateVariables 
 {
     connect(&m_socket, &ChatSocket::connected, this, &ChatConnection::onConnected);
     connect(&m_socket, &ChatSocket::lost, this, &ChatConnection::onLost);
+    m_handshake.setSingleShot(true);
+    m_handshake.setInterval(HandshakeLimit);
+    connect(&m_handshake, &QTimer::timeout, this, &ChatConnection::onHandshakeExpired);
 }
 
 void ChatConnection::loginClicked()
@@ -28,8 +36,10 @@ void ChatConnection::loginClicked()
         m_socket.setRemoteHost(m_settings.connectHost);
         m_socket.setRemotePort(m_settings.port);
         m_socket.connectToRemote();
+        m_handshake.start();
         return;
     }
+    m_handshake.stop();
     m_socket.close(); // logging out says nothing to the server
     setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
     m_state.loginState = 0;
@@ -43,6 +53,7 @@ void ChatConnection::onConnected()
 
 void ChatConnection::onLost(const QString &reason)
 {
+    m_handshake.stop();
     m_panel.setText(Field::Notice, QStringLiteral("Connection to %1:%2 lost: %3")
                                        .arg(m_settings.connectHost)
                                        .arg(m_settings.port)
@@ -79,10 +90,12 @@ void ChatConnection::handleIncoming(const QString &chunk)
         setProgress(QStringLiteral("Initializing"), wait, false);
     }
     if (Contains(Wire::BindResult, chunk)) {
+        m_handshake.stop();
         setProgress(QStringLiteral("Connected"), QStringLiteral("Logout"), true);
         m_state.loginState = 1;
     }
     if (Contains(Wire::AuthFailure, chunk)) {
+        m_handshake.stop();
         m_socket.close();
         setProgress(QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
         m_state.loginState = 0;
@@ -94,4 +107,16 @@ void ChatConnection::setProgress(const QString &status, const QString &caption, 
     m_panel.setText(Field::Status, status);
     m_panel.setText(Field::LoginCaption, caption);
     m_panel.setEnabled(Panel::Button::Login, enabled);
+}
+
+void ChatConnection::onHandshakeExpired()
+{
+    if (m_state.loginState != 0)
+        return;
+    m_socket.close();
+    m_panel.setText(Field::Notice, QStringLiteral("The server at %1:%2 did not finish the login.")
+                                       .arg(m_settings.connectHost)
+                                       .arg(m_settings.port));
+    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    emit connectionLost();
 }

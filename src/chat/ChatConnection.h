@@ -3,6 +3,9 @@
 #include "ServerSettings.h"
 
 #include <QObject>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 
@@ -24,6 +27,10 @@ public:
     /// Where the password is read from, at the moment the credential is built; never kept.
     void setPasswordSource(std::function<QString()> source) { m_password = std::move(source); }
 
+    /// How long the login may take before it is given up (the Login button is never left
+    /// disabled by a server that stops answering).
+    void setHandshakeLimit(std::chrono::milliseconds limit) { m_handshake.setInterval(limit); }
+
     /// Connects, or logs out once logged in.
     void loginClicked();
     /// The login scan of one received piece.
@@ -38,6 +45,7 @@ signals:
 private:
     void onConnected();
     void onLost(const QString &reason);
+    void onHandshakeExpired();
     void setProgress(const QString &status, const QString &caption, bool enabled);
 
     ChatSocket &m_socket;
@@ -45,4 +53,5 @@ private:
     StateVariables &m_state;
     const ServerSettings &m_settings;
     std::function<QString()> m_password;
+    QTimer m_handshake;
 };

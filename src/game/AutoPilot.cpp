@@ -42,5 +42,4 @@ void AutoPilot::play()
     if (!m_rounds.isEmpty())
         panel.setText(Field::Round, m_rounds);
     m_master.startClicked();
-    emit gameDone();
 }

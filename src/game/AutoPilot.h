@@ -20,10 +20,6 @@ public:
     /// Presses Login.
     void begin();
 
-signals:
-    /// The game that the pilot started has ended (or could not start).
-    void gameDone();
-
 private:
     void onText(Panel::Field field, const QString &text);
     void play();

@@ -44,6 +44,10 @@ public:
     bool isGameRunning() const { return m_driver.isRunning(); }
 
     void setPasswordSource(std::function<QString()> source);
+    void setHandshakeLimit(std::chrono::milliseconds limit)
+    {
+        m_connection.setHandshakeLimit(limit);
+    }
 
     void loginClicked() { m_connection.loginClicked(); }
     void joinClicked() { m_room.joinClicked(); }

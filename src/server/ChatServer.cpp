@@ -4,14 +4,51 @@
 #include "text/XmlText.h"
 
 #include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 #include <cstdio>
 
-QString ServerConfig::hashPassword(const QString &password)
+namespace {
+constexpr int DigestIterations = 100000;
+constexpr int SaltBytes = 16;
+constexpr int KeyBytes = 32;
+} // namespace
+
+QString ServerConfig::digestPassword(const QString &password, const QByteArray &salt)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+    QByteArray useSalt = salt;
+    if (useSalt.isEmpty()) {
+        useSalt.resize(SaltBytes);
+        QRandomGenerator::system()->generate(useSalt.begin(), useSalt.end());
+    }
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), useSalt, DigestIterations, KeyBytes);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(DigestIterations)
+        .arg(QString::fromLatin1(useSalt.toHex()), QString::fromLatin1(key.toHex()));
+}
+
+bool ServerConfig::checkPassword(const QString &password, const QString &digest)
+{
+    const QStringList parts = digest.split(u'$');
+    if (parts.size() != 4 || parts.at(0) != u"pbkdf2-sha256")
+        return false;
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, expected.size());
+    // compare every byte, so the time taken tells nothing of where a guess went wrong
+    if (key.size() != expected.size() || key.isEmpty())
+        return false;
+    char difference = 0;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        difference |= char(key.at(i) ^ expected.at(i));
+    return difference == 0;
 }
 
 ChatServer::ChatServer(const ServerConfig &config, QObject *parent)
@@ -40,7 +77,7 @@ bool ChatServer::checkLogin(const QString &jid, const QString &password) const
     if (m_config.open)
         return true;
     const auto account = m_config.accounts.constFind(jid);
-    return account != m_config.accounts.cend() && *account == ServerConfig::hashPassword(password);
+    return account != m_config.accounts.cend() && ServerConfig::checkPassword(password, *account);
 }
 
 void ChatServer::onNewConnection()

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Accounts file: one account a line, "jid sha256-hex-of-password"; "#" starts a comment.
+// Accounts file: one account a line, "jid digest" with a digest from --hash-password; "#" starts
+// a comment.
 bool readAccounts(const QString &path, ServerConfig &config, QString *error)
 {
     QFile file(path);
@@ -24,10 +25,10 @@ bool readAccounts(const QString &path, ServerConfig &config, QString *error)
             continue;
         const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
         if (fields.size() != 2) {
-            *error = path + QStringLiteral(": expected \"jid password-hash\": ") + line;
+            *error = path + QStringLiteral(": expected \"jid digest\": ") + line;
             return false;
         }
-        config.accounts.insert(fields.at(0), fields.at(1).toLower());
+        config.accounts.insert(fields.at(0), fields.at(1));
     }
     return true;
 }
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
         {QStringLiteral("stream-id"), QStringLiteral("Stream id of the greeting."),
          QStringLiteral("id"), defaults.streamId},
         {QStringLiteral("accounts"),
-         QStringLiteral("Accounts file: lines of \"jid sha256-hex-of-password\"."),
+         QStringLiteral("Accounts file: lines of \"jid digest\" (see --hash-password)."),
          QStringLiteral("file")},
         {QStringLiteral("open"), QStringLiteral("Any JID and password log in.")},
         {QStringLiteral("capacity"), QStringLiteral("Members a room holds (default 100)."),
@@ -61,12 +62,12 @@ int main(int argc, char **argv)
          QStringLiteral("name")},
         {QStringLiteral("verbose"), QStringLiteral("Print every message relayed.")},
         {QStringLiteral("hash-password"),
-         QStringLiteral("Read a password from standard input, print its hash, and exit.")},
+         QStringLiteral("Read a password from standard input, print its digest, and exit.")},
     });
     parser.process(app);
     if (parser.isSet(QStringLiteral("hash-password"))) {
         QTextStream in(stdin);
-        std::printf("%s\n", qPrintable(ServerConfig::hashPassword(in.readLine())));
+        std::printf("%s\n", qPrintable(ServerConfig::digestPassword(in.readLine())));
         return 0;
     }
     ServerConfig config;

@@ -15,8 +15,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <cstdio>
-
 using Field = Panel::Field;
 
 namespace {
@@ -232,10 +230,8 @@ void MainWindow::showLoaded()
 
 void MainWindow::showLoadFailure(const QString &message)
 {
-    if (m_handsFree) {
-        std::fprintf(stderr, "vexa: %s\n", qPrintable(message));
-        return; // the status bar already shows it
-    }
+    if (m_handsFree)
+        return; // the status bar shows it, and standard error when run hands-free
     QMessageBox::warning(this, QStringLiteral("Vexa"), message);
 }
 

@@ -2,12 +2,17 @@
 #include "PlayerClient.h"
 #include "game/GameMaster.h"
 
+#include "chat/WireMessages.h"
+
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 
 using Field = Panel::Field;
+using namespace std::chrono_literals;
 
 namespace {
 const QString Password = QStringLiteral("s3cret&<pw>");
@@ -24,6 +29,7 @@ private slots:
     void wrongPasswordFails();
     void serverClosingShowsNotConnected();
     void refusedConnectionShowsNotConnected();
+    void stalledServerGivesUp();
     void logoutSendsNothingAndResets();
     void roomJoined();
     void roomFull();
@@ -41,10 +47,12 @@ private:
 
 void LoginTest::init()
 {
+    // one digest for all accounts: deriving a key is slow on purpose
+    static const QString digest = ServerConfig::digestPassword(Password);
     ServerConfig config;
-    config.accounts.insert("gm@vexa.local", ServerConfig::hashPassword(Password));
-    config.accounts.insert("ann@x", ServerConfig::hashPassword(Password));
-    config.accounts.insert("bob@x", ServerConfig::hashPassword(Password));
+    config.accounts.insert("gm@vexa.local", digest);
+    config.accounts.insert("ann@x", digest);
+    config.accounts.insert("bob@x", digest);
     config.roomCapacity = 2;
     config.bans.insert("Banned");
     m_server = std::make_unique<ChatServer>(config);
@@ -137,6 +145,29 @@ void LoginTest::refusedConnectionShowsNotConnected()
     QTRY_COMPARE(master.panel().text(Field::Status), "Not Connected");
     QVERIFY(master.panel().isEnabled(Panel::Button::Login));
     QVERIFY(!master.panel().text(Field::Notice).isEmpty());
+}
+
+void LoginTest::stalledServerGivesUp()
+{
+    // a server that greets and then says nothing more
+    QTcpServer mute;
+    QVERIFY(mute.listen(QHostAddress::LocalHost));
+    connect(&mute, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = mute.nextPendingConnection();
+        socket->write(
+            Wire::ServerGreeting("vexa.local", ServerSettings().greetingStreamId).toUtf8() +
+            "</mechanisms></stream:features>");
+    });
+    GameMaster::Options options;
+    options.server.port = mute.serverPort();
+    GameMaster master(options);
+    master.setHandshakeLimit(300ms);
+    master.loginClicked();
+    QTRY_COMPARE(master.panel().text(Field::Status), "Connecting");
+    QVERIFY(!master.panel().isEnabled(Panel::Button::Login));
+    QTRY_COMPARE(master.panel().text(Field::Status), "Not Connected");
+    QVERIFY(master.panel().isEnabled(Panel::Button::Login));
+    QCOMPARE(master.panel().text(Field::LoginCaption), "Login");
 }
 
 void LoginTest::logoutSendsNothingAndResets()

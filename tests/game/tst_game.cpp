@@ -99,13 +99,7 @@ void GameTest::nobodyJoins()
     QVERIFY(!game.master().state().gameRunning);
 
     // the next game still asks from Q1
-    PlayerClient &ann = game.addPlayer("ann");
-    game.onMasterLine([&](const QString &line) {
-        if (line == Announce)
-            ann.say("/join");
-        else if (isQuestion(line))
-            ann.say(game.panel().text(Field::Answer));
-    });
+    game.addEagerPlayer("ann");
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
     QVERIFY(game.posted("Q1: [0a0 "));
@@ -271,13 +265,7 @@ void GameTest::usedUpRoundsNeedRestart()
 {
     GameFixture game;
     QVERIFY(game.setUp("Food", "1"));
-    PlayerClient &ann = game.addPlayer("ann");
-    game.onMasterLine([&](const QString &line) {
-        if (line == Announce)
-            ann.say("/join");
-        else if (isQuestion(line))
-            ann.say(game.panel().text(Field::Answer));
-    });
+    game.addEagerPlayer("ann");
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
     const qsizetype posted = game.lines().size();

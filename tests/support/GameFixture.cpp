@@ -62,6 +62,18 @@ PlayerClient &GameFixture::addPlayer(const QString &nick)
     return player;
 }
 
+PlayerClient &GameFixture::addEagerPlayer(const QString &nick)
+{
+    PlayerClient &player = addPlayer(nick);
+    onMasterLine([this, &player](const QString &line) {
+        if (line.contains(u"TYPE /join IF YOU WANT TO JOIN"))
+            player.say("/join");
+        else if (line.startsWith(u'Q') && line.contains(u": [0a0 "))
+            player.say(m_master->panel().text(Field::Answer));
+    });
+    return player;
+}
+
 void GameFixture::onMasterLine(std::function<void(const QString &)> react)
 {
     connect(m_server.get(), &ChatServer::relayed, this,

@@ -27,6 +27,8 @@ public:
     bool setUp(const QString &category = QStringLiteral("Arts"), const QString &rounds = "2");
     /// A player in the room; its reactions are given by the test.
     PlayerClient &addPlayer(const QString &nick);
+    /// A player who joins every announced game and answers every question at once, correctly.
+    PlayerClient &addEagerPlayer(const QString &nick);
     /// Calls react(text) for every line the game master posts, as a player hears it.
     void onMasterLine(std::function<void(const QString &)> react);
     /// Presses Start from the top of the event loop (the game then runs nested in the tests'
