@@ -1,0 +1,137 @@
+#include "window/Options.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class OptionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commandLine();
+    void badValues_data();
+    void badValues();
+    void help();
+    void passwordSources();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void OptionsTest::initTestCase()
+{
+    // a settings file of our own, so the user's does not leak in
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    QVERIFY(m_config.isValid());
+}
+
+void OptionsTest::commandLine()
+{
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = true;
+    QVERIFY(options.parse({"vexa",
+                           "--host",
+                           "localhost",
+                           "--port",
+                           "5333",
+                           "--domain",
+                           "d.org",
+                           "--conference-jid",
+                           "conf.d.org/x",
+                           "--stream-id",
+                           "s",
+                           "--seed",
+                           "9",
+                           "--pace",
+                           "0.5",
+                           "--questions-dir",
+                           "/q",
+                           "--jid",
+                           "a@d.org",
+                           "--room",
+                           "r",
+                           "--nick",
+                           "n",
+                           "--rounds",
+                           "05",
+                           "--category",
+                           "Food",
+                           "--auto"},
+                          &error, &exitNow, &text));
+    QVERIFY(!exitNow);
+    const ServerSettings &server = options.game.server;
+    QCOMPARE(server.connectHost, "localhost");
+    QCOMPARE(server.port, 5333);
+    QCOMPARE(server.serverDomain, "d.org");
+    QCOMPARE(server.conferenceJid, "conf.d.org/x");
+    QCOMPARE(server.greetingStreamId, "s");
+    QCOMPARE(options.game.seed, 9u);
+    QCOMPARE(options.game.pace, 0.5);
+    QCOMPARE(options.game.questionsDirectory, "/q");
+    QCOMPARE(options.rounds, "05");
+    QCOMPARE(options.category, "Food");
+    QVERIFY(options.autoPlay);
+
+    Options defaults;
+    QVERIFY(defaults.parse({"vexa"}, &error, &exitNow, &text));
+    QCOMPARE(defaults.game.server.connectHost, "127.0.0.1");
+    QCOMPARE(defaults.game.server.port, 5222);
+    QVERIFY(!defaults.game.seed);
+    QCOMPARE(defaults.game.pace, 1.0);
+}
+
+void OptionsTest::badValues_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("port") << QStringList{"vexa", "--port", "70000"};
+    QTest::newRow("pace") << QStringList{"vexa", "--pace", "0"};
+    QTest::newRow("seed") << QStringList{"vexa", "--seed", "x"};
+    QTest::newRow("unknown") << QStringList{"vexa", "--password", "hunter2"};
+}
+
+void OptionsTest::badValues()
+{
+    QFETCH(QStringList, arguments);
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    QVERIFY(!options.parse(arguments, &error, &exitNow, &text));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!error.contains("hunter2"));
+}
+
+void OptionsTest::help()
+{
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    QVERIFY(options.parse({"vexa", "--help"}, &error, &exitNow, &text));
+    QVERIFY(exitNow);
+    for (const char *option : {"--host", "--port", "--domain", "--conference-jid", "--stream-id",
+                               "--questions-dir", "--seed", "--pace", "--jid", "--room", "--nick",
+                               "--rounds", "--category", "--auto", "--password-file"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+void OptionsTest::passwordSources()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("pw"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("from file\r\nsecond line\n");
+    file.close();
+    qputenv("VEXA_PASSWORD", "from env");
+    Options options;
+    QCOMPARE(options.password(), "from env");
+    options.passwordFile = file.fileName();
+    QCOMPARE(options.password(), "from file");
+    qunsetenv("VEXA_PASSWORD");
+}
+
+QTEST_GUILESS_MAIN(OptionsTest)
+#include "tst_options.moc"
