@@ -28,9 +28,8 @@ private slots:
     void nobodyJoins();
     void everybodyLeaves();
     void restartPlaysNestedGame();
-    void connectionDropEndsGame();
-    void kickOrLeaveEndsGame_data();
-    void kickOrLeaveEndsGame();
+    void cutOffGameStops_data();
+    void cutOffGameStops();
     void exitUnwindsGame();
     void startRefused_data();
     void startRefused();
@@ -162,58 +161,45 @@ void GameTest::restartPlaysNestedGame()
     QCOMPARE(game.lines().count("[a00 THE GAME HAS ENDED. DISPLAYING SCORES:"), 2);
 }
 
-void GameTest::connectionDropEndsGame()
+void GameTest::cutOffGameStops_data()
 {
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("connection dropped") << "drop";
+    QTest::newRow("ID Kicked") << "kick";
+    QTest::newRow("operator leaves") << "leave";
+}
+
+void GameTest::cutOffGameStops()
+{
+    QFETCH(QString, cut);
     GameFixture game;
     QVERIFY(game.setUp("Arts", "3"));
     PlayerClient &ann = game.addPlayer("ann");
     game.onMasterLine([&](const QString &line) {
         if (line == Announce)
             ann.say("/join");
-        else if (line.startsWith("Q1: "))
+        else if (!line.startsWith("Q1: "))
+            return;
+        else if (cut == "drop")
             game.server().dropAll();
-    });
-    game.startSoon();
-    QTRY_VERIFY_WITH_TIMEOUT(game.posted("Q1: "), GameTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
-    const StateVariables &state = game.master().state();
-    QVERIFY(!state.gameRunning);
-    QVERIFY(state.announcePending);
-    QVERIFY(!state.questionLocked);
-    QVERIFY(game.panel().isEnabled(Panel::Button::Start));
-    QCOMPARE(game.panel().text(Field::Status), "Not Connected");
-    QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
-}
-
-void GameTest::kickOrLeaveEndsGame_data()
-{
-    QTest::addColumn<bool>("kicked");
-    QTest::newRow("ID Kicked") << true;
-    QTest::newRow("operator leaves") << false;
-}
-
-void GameTest::kickOrLeaveEndsGame()
-{
-    QFETCH(bool, kicked);
-    GameFixture game;
-    QVERIFY(game.setUp("Arts", "3"));
-    PlayerClient &ann = game.addPlayer("ann");
-    game.onMasterLine([&](const QString &line) {
-        if (line == Announce)
-            ann.say("/join");
-        else if (line.startsWith("Q1: ") && kicked)
+        else if (cut == "kick")
             game.server().kick("trivia", "Vexa");
-        else if (line.startsWith("Q1: "))
+        else
             QTimer::singleShot(0, &game.master(), &GameMaster::joinClicked);
     });
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted("Q1: "), GameTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
-    QCOMPARE(game.panel().text(Field::RoomStatus), kicked ? "ID Kicked" : "Not Joined");
-    QVERIFY(!game.master().state().gameRunning);
-    QVERIFY(game.master().state().announcePending);
+    // back to idle at the driver's next step, without a word more
+    const StateVariables &state = game.master().state();
+    QVERIFY(!state.gameRunning);
+    QVERIFY(state.announcePending);
+    QVERIFY(!state.questionLocked);
+    QVERIFY(game.panel().isEnabled(Panel::Button::Start));
     QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q1: ")).size(), 1);
+    QCOMPARE(game.panel().text(Field::RoomStatus), cut == "kick" ? "ID Kicked" : "Not Joined");
+    QCOMPARE(game.panel().text(Field::Status), cut == "drop" ? "Not Connected" : "Connected");
 }
 
 void GameTest::exitUnwindsGame()
