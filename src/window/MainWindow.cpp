@@ -40,7 +40,7 @@ MainWindow::MainWindow(GameMaster &master, bool handsFree, QWidget *parent)
         "QGroupBox { color: white; font-weight: bold; border: 1px solid #6f86c9;"
         " border-radius: 4px; margin-top: 10px; padding: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
-        "QLabel { color: white; } QStatusBar { color: #ffd27f; background: #081640; }"));
+        "QWidget#central QLabel { color: white; } QStatusBar { color: #ffd27f; background: #081640; }"));
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
     auto *layout = new QGridLayout(central);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -54,15 +55,16 @@ int main(int argc, char **argv)
     GameMaster master(options.game);
     MainWindow window(master, options.autoPlay);
     fillWindow(master.panel(), options);
-    AutoPilot pilot(master, options.category, options.rounds);
+    std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself
     if (options.autoPlay) {
+        pilot = std::make_unique<AutoPilot>(master, options.category, options.rounds);
         master.setPasswordSource([&options] { return options.password(); });
         QObject::connect(&master.panel(), &Panel::textChanged,
                          [](Panel::Field field, const QString &notice) {
                              if (field == Panel::Field::Notice)
                                  std::fprintf(stderr, "vexa: %s\n", qPrintable(notice));
                          });
-        QTimer::singleShot(0, &pilot, &AutoPilot::begin);
+        QTimer::singleShot(0, pilot.get(), &AutoPilot::begin);
     } else {
         master.setPasswordSource([&window] { return window.password(); });
     }

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/AutoPilot.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -34,6 +35,7 @@ private slots:
     void startRefused_data();
     void startRefused();
     void usedUpRoundsNeedRestart();
+    void autoPilotPlaysAGame();
 };
 
 void GameTest::wholeGameWithTie()
@@ -265,6 +267,19 @@ void GameTest::usedUpRoundsNeedRestart()
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.lines().count(Hint) == 2, GameTimeoutMs);
     QCOMPARE(game.lines().mid(posted).filter(QRegularExpression("^Q\\d")).size(), 2);
+}
+
+void GameTest::autoPilotPlaysAGame()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("", "", false));
+    game.addEagerPlayer("ann");
+    AutoPilot pilot(game.master(), "Internet", "1");
+    pilot.begin();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    QCOMPARE(game.lines().at(1), "[f38 CATEGORY IS Internet");
+    QVERIFY(game.posted("[c35 1 rounds of trivia questions"));
+    QVERIFY(game.posted("[a00 THE WINNER IS ann WITH 1 POINTS!"));
 }
 
 QTEST_GUILESS_MAIN(GameTest)

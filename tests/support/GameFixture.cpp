@@ -25,7 +25,7 @@ GameFixture::~GameFixture()
     m_master.reset();
 }
 
-bool GameFixture::setUp(const QString &category, const QString &rounds)
+bool GameFixture::setUp(const QString &category, const QString &rounds, bool enter)
 {
     if (!m_server->listen())
         return false;
@@ -41,6 +41,8 @@ bool GameFixture::setUp(const QString &category, const QString &rounds)
     panel.setText(Field::Nick, "Vexa");
     panel.setText(Field::Round, rounds);
     panel.setText(Field::SelectedCategory, category);
+    if (!enter)
+        return true;
     m_master->loadClicked();
     m_master->loginClicked();
     if (!QTest::qWaitFor([&] { return panel.text(Field::Status) == u"Connected"; }))

@@ -24,7 +24,9 @@ public:
     ~GameFixture() override;
 
     /// False when the server could not listen or the game master did not get into the room.
-    bool setUp(const QString &category = QStringLiteral("Arts"), const QString &rounds = "2");
+    /// With enter false, the game master is only made, filled in and left at "Not Connected".
+    bool setUp(const QString &category = QStringLiteral("Arts"), const QString &rounds = "2",
+               bool enter = true);
     /// A player in the room; its reactions are given by the test.
     PlayerClient &addPlayer(const QString &nick);
     /// A player who joins every announced game and answers every question at once, correctly.
