@@ -28,6 +28,7 @@ private slots:
     void wholeGameWithTie();
     void nobodyJoins();
     void everybodyLeaves();
+    void winnerIsAmongThoseLeft();
     void restartPlaysNestedGame();
     void cutOffGameStops_data();
     void cutOffGameStops();
@@ -132,6 +133,31 @@ void GameTest::everybodyLeaves()
              (QStringList{"[c90 ann [a0a has left the game!", "[c90 bob [a0a has left the game!",
                           "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q\\d")).size(), 1);
+}
+
+void GameTest::winnerIsAmongThoseLeft()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Food", "3"));
+    PlayerClient &ann = game.addPlayer("ann");
+    PlayerClient &bob = game.addPlayer("bob");
+    game.onMasterLine([&](const QString &line) {
+        if (line == "[f38 CATEGORY IS Food") {
+            ann.say("/join");
+        } else if (line.startsWith("[c90 ann [a0a has joined")) {
+            bob.say("/join");
+        } else if (isQuestion(line)) {
+            // ann takes the first two questions, bob the last
+            (line.startsWith("Q3: ") ? bob : ann).say(game.panel().text(Field::Answer));
+        } else if (line.startsWith("[c90 bob [00a got the correct answer")) {
+            ann.say("/leave"); // before the scores are listed
+        }
+    });
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
+    const QStringList tail = game.lines().mid(game.lines().size() - 4);
+    QCOMPARE(tail, (QStringList{"[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", "[0a0 bob = 1",
+                                "[a00 THE WINNER IS bob WITH 1 POINTS!", Hint}));
 }
 
 void GameTest::restartPlaysNestedGame()
