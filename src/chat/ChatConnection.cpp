@@ -43,6 +43,7 @@ void ChatConnection::loginClicked()
     m_socket.close(); // logging out says nothing to the server
     setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
     m_state.loginState = 0;
+    emit loggedOut();
 }
 
 void ChatConnection::onConnected()

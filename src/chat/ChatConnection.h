@@ -41,6 +41,8 @@ public:
 signals:
     /// The connection went down without a Logout: the server closed it or it failed.
     void connectionLost();
+    /// The operator logged out.
+    void loggedOut();
 
 private:
     void onConnected();

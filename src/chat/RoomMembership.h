@@ -26,6 +26,8 @@ public:
     void checkRoomReply(const QString &chunk);
     /// The room went with the connection.
     void connectionLost();
+    /// The operator logged out: the room's captions stay, but nothing more can be said in it.
+    void connectionClosed() { ++m_tenure; }
 
     /// Grows each time the program stops being in the room (left, refused, kicked, cut off), so
     /// that whoever relies on being in it can tell.

@@ -17,6 +17,7 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     connect(&m_socket, &ChatSocket::dataArrived, this, &GameMaster::handleChunk);
     connect(&m_connection, &ChatConnection::connectionLost, &m_room,
             &RoomMembership::connectionLost);
+    connect(&m_connection, &ChatConnection::loggedOut, &m_room, &RoomMembership::connectionClosed);
 }
 
 void GameMaster::setPasswordSource(std::function<QString()> source)

@@ -195,6 +195,7 @@ void GameTest::cutOffGameStops_data()
     QTest::newRow("connection dropped") << "drop";
     QTest::newRow("ID Kicked") << "kick";
     QTest::newRow("operator leaves") << "leave";
+    QTest::newRow("operator logs out") << "logout";
 }
 
 void GameTest::cutOffGameStops()
@@ -212,8 +213,10 @@ void GameTest::cutOffGameStops()
             game.server().dropAll();
         else if (cut == "kick")
             game.server().kick("trivia", "Vexa");
-        else
+        else if (cut == "leave")
             QTimer::singleShot(0, &game.master(), &GameMaster::joinClicked);
+        else
+            QTimer::singleShot(0, &game.master(), &GameMaster::loginClicked);
     });
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted("Q1: "), GameTimeoutMs);
@@ -226,8 +229,13 @@ void GameTest::cutOffGameStops()
     QVERIFY(game.panel().isEnabled(Panel::Button::Start));
     QVERIFY(!game.posted("[a00 THE GAME HAS ENDED"));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q1: ")).size(), 1);
-    QCOMPARE(game.panel().text(Field::RoomStatus), cut == "kick" ? "ID Kicked" : "Not Joined");
-    QCOMPARE(game.panel().text(Field::Status), cut == "drop" ? "Not Connected" : "Connected");
+    const QHash<QString, QString> roomStatus{{"drop", "Not Joined"},
+                                             {"kick", "ID Kicked"},
+                                             {"leave", "Not Joined"},
+                                             {"logout", "Joined"}};
+    QCOMPARE(game.panel().text(Field::RoomStatus), roomStatus.value(cut));
+    const bool connected = cut == "kick" || cut == "leave";
+    QCOMPARE(game.panel().text(Field::Status), connected ? "Connected" : "Not Connected");
 }
 
 void GameTest::exitUnwindsGame()
