@@ -114,24 +114,25 @@ void GameTest::everybodyLeaves()
     GameFixture game;
     QVERIFY(game.setUp("Internet", "3"));
     PlayerClient &ann = game.addPlayer("ann");
-    PlayerClient &bob = game.addPlayer("bob");
+    // a name beyond ASCII, with a character that must be escaped, travels as typed
+    PlayerClient &zoe = game.addPlayer("Zoë & Co");
     game.onMasterLine([&](const QString &line) {
         if (line == Announce) {
             ann.say("/join");
         } else if (line.startsWith("[c90 ann [a0a has joined")) {
-            bob.say("/join");
+            zoe.say("/join");
         } else if (line.startsWith("Q1: ")) {
             ann.say("/leave");
         } else if (line.startsWith("[c90 ann [a0a has left")) {
-            bob.say("/leave");
+            zoe.say("/leave");
         }
     });
     game.startSoon();
     QTRY_VERIFY_WITH_TIMEOUT(game.posted(Hint), GameTimeoutMs);
     const QStringList tail = game.lines().mid(game.lines().size() - 4);
-    QCOMPARE(tail,
-             (QStringList{"[c90 ann [a0a has left the game!", "[c90 bob [a0a has left the game!",
-                          "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
+    QCOMPARE(tail, (QStringList{"[c90 ann [a0a has left the game!",
+                                "[c90 Zoë & Co [a0a has left the game!",
+                                "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q\\d")).size(), 1);
 }
 
