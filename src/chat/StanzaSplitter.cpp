@@ -167,7 +167,6 @@ void StanzaSplitter::startTagEnd(qsizetype at, QList<QByteArray> &out)
     if (isStreamTag() && !m_selfClosing) {
         // a stream header, the first or the restart after authentication: start afresh
         m_greetingStart = m_declStart >= 0 ? m_declStart : m_markupStart;
-        m_greetingPending = true;
         m_depth = 0;
         m_pieceStart = -1;
         m_declStart = -1;
@@ -195,11 +194,10 @@ void StanzaSplitter::endTagEnd(qsizetype at, QList<QByteArray> &out)
 
 void StanzaSplitter::emitPiece(qsizetype start, qsizetype end, QList<QByteArray> &out)
 {
-    if (m_greetingPending)
-        start = m_greetingStart;
+    if (m_greetingStart >= 0)
+        start = m_greetingStart; // the greeting goes out with the first element after it
     if (start >= 0)
         out.append(m_buffer.mid(start, end - start));
-    m_greetingPending = false;
     m_greetingStart = -1;
     m_pieceStart = -1;
 }
@@ -207,8 +205,8 @@ void StanzaSplitter::emitPiece(qsizetype start, qsizetype end, QList<QByteArray>
 void StanzaSplitter::compact()
 {
     qsizetype keep = m_buffer.size();
-    for (const qsizetype index : {m_pieceStart, m_greetingPending ? m_greetingStart : -1,
-                                  m_declStart, m_state == State::Text ? -1 : m_markupStart}) {
+    for (const qsizetype index : {m_pieceStart, m_greetingStart, m_declStart,
+                                  m_state == State::Text ? -1 : m_markupStart}) {
         if (index >= 0 && index < keep)
             keep = index;
     }

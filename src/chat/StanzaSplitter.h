@@ -48,10 +48,9 @@ private:
     State m_state = State::Text;
     int m_depth = 0; // open elements below the stream element
     qsizetype m_markupStart = -1;
-    qsizetype m_pieceStart = -1; // '<' of the top-level element being gathered
-    qsizetype m_declStart = -1;  // '<?xml' that may open a greeting
-    qsizetype m_greetingStart = -1;
-    bool m_greetingPending = false;
+    qsizetype m_pieceStart = -1;    // '<' of the top-level element being gathered
+    qsizetype m_declStart = -1;     // '<?xml' that may open a greeting
+    qsizetype m_greetingStart = -1; // held until the element after the stream header completes
     bool m_endTag = false;
     bool m_selfClosing = false;
     char m_quote = 0;

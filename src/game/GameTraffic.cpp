@@ -66,17 +66,9 @@ void GameTraffic::restart()
         m_parts.panel.setText(Field::Notice, why);
         return;
     }
-    StateVariables &state = m_parts.state;
-    m_parts.panel.setList(List::Participants, {});
-    m_parts.panel.setList(List::Scores, {});
-    state.sortedScores.clear();
-    state.gameRunning = false;
-    state.answered = false;
-    state.questionLocked = false;
-    state.roundTally = 0;
-    state.secondsLeft = 60;
-    state.announcePending = true;
-    state.questionNumber = 0;
+    // a fresh tally lets the new game past the used-up-rounds test; leaving and entering empties
+    // the player table, and the driver resets the flags, the countdown and the numbering itself
+    m_parts.state.roundTally = 0;
     m_parts.room.leaveAndEnter();
     driver.startClicked();
 }

@@ -101,9 +101,11 @@ void ChatServer::onGone(ServerClient *client)
 
 qsizetype ChatServer::indexOf(const QString &room, const ServerClient *client) const
 {
-    const QList<Member> members = m_rooms.value(room);
-    for (qsizetype i = 0; i < members.size(); ++i) {
-        if (members.at(i).client == client)
+    const auto members = m_rooms.constFind(room);
+    if (members == m_rooms.cend())
+        return -1;
+    for (qsizetype i = 0; i < members->size(); ++i) {
+        if (members->at(i).client == client)
             return i;
     }
     return -1;

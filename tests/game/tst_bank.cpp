@@ -197,6 +197,7 @@ void BankTest::pickerLeavesThingsAlone()
     QCOMPARE(panel.text(Field::Qnumber), "");
     QCOMPARE(state.answered, true);
     QCOMPARE(state.questionNumber, 4);
+    // only the locked row's bank holds a question that could be asked
     QCOMPARE(bank.hasAnswerableQuestion(), locked);
 }
 
