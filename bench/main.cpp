@@ -4,9 +4,9 @@
 
 #include "ChatServer.h"
 #include "PlayerClient.h"
-#include "chat/StanzaSplitter.h"
-#include "game/GameMaster.h"
-#include "window/CooperativePause.h"
+#include "app/GameMaster.h"
+#include "dialect/StanzaSplitter.h"
+#include "game/CooperativePause.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,14 +3,14 @@
 #include "GameLines.h"
 #include "QuestionBank.h"
 #include "QuestionPicker.h"
-#include "chat/ChatSocket.h"
-#include "chat/GroupPoster.h"
-#include "chat/RoomMembership.h"
+#include "dialect/ChatSocket.h"
+#include "dialect/GroupPoster.h"
+#include "dialect/RoomMembership.h"
+#include "game/CooperativePause.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 #include "text/CombSort.h"
 #include "text/LeadingNumber.h"
-#include "window/CooperativePause.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
 
 using namespace std::chrono_literals;
 using Field = Panel::Field;

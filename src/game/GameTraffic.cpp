@@ -2,14 +2,14 @@
 
 #include "GameDriver.h"
 #include "GameLines.h"
-#include "chat/GroupPoster.h"
-#include "chat/RoomMembership.h"
-#include "chat/WireMessages.h"
+#include "dialect/GroupPoster.h"
+#include "dialect/RoomMembership.h"
+#include "dialect/WireMessages.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 #include "text/CombSort.h"
 #include "text/Substring.h"
 #include "text/XmlText.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
 
 using Field = Panel::Field;
 using List = Panel::List;

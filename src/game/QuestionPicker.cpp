@@ -1,9 +1,9 @@
 #include "QuestionPicker.h"
 
 #include "QuestionBank.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 #include "text/ListItem.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
 
 using Field = Panel::Field;
 

@@ -1,7 +1,7 @@
 #include "PlayerClient.h"
 
-#include "chat/ChatConnection.h"
-#include "chat/WireMessages.h"
+#include "dialect/ChatConnection.h"
+#include "dialect/WireMessages.h"
 #include "text/Substring.h"
 
 #include <QXmlStreamReader>

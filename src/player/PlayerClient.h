@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chat/ServerSettings.h"
-#include "chat/StanzaSplitter.h"
+#include "dialect/ServerSettings.h"
+#include "dialect/StanzaSplitter.h"
 
 #include <QObject>
 #include <QTcpSocket>

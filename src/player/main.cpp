@@ -1,7 +1,7 @@
 #include "PlayerClient.h"
 #include "SimulatedPlayer.h"
 #include "game/QuestionBank.h"
-#include "window/Panel.h"
+#include "model/Panel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ServerClient.h"
 
 #include "ChatServer.h"
-#include "chat/WireMessages.h"
+#include "dialect/WireMessages.h"
 #include "text/XmlText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "game/GameMaster.h"
+#include "app/GameMaster.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,12 +35,13 @@ MainWindow::MainWindow(GameMaster &master, bool handsFree, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Vexa"));
     setObjectName(QStringLiteral("Vexa"));
-    setStyleSheet(QStringLiteral(
-        "QMainWindow, QWidget#central { background: #0b1f5c; }"
-        "QGroupBox { color: white; font-weight: bold; border: 1px solid #6f86c9;"
-        " border-radius: 4px; margin-top: 10px; padding: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
-        "QWidget#central QLabel { color: white; } QStatusBar { color: #ffd27f; background: #081640; }"));
+    setStyleSheet(
+        QStringLiteral("QMainWindow, QWidget#central { background: #0b1f5c; }"
+                       "QGroupBox { color: white; font-weight: bold; border: 1px solid #6f86c9;"
+                       " border-radius: 4px; margin-top: 10px; padding: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+                       "QWidget#central QLabel { color: white; } QStatusBar { color: #ffd27f; "
+                       "background: #081640; }"));
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
     auto *layout = new QGridLayout(central);

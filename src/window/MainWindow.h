@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Panel.h"
+#include "model/Panel.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "game/GameMaster.h"
+#include "app/GameMaster.h"
 #include "game/QuestionBank.h"
 #include "game/QuestionPicker.h"
 

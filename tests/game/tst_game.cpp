@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "game/AutoPilot.h"
+#include "app/AutoPilot.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "ChatServer.h"
 #include "PlayerClient.h"
-#include "game/GameMaster.h"
+#include "app/GameMaster.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "window/Options.h"
+#include "app/Options.h"
 
 #include <QTemporaryDir>
 #include <QTest>

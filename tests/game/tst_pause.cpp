@@ -1,4 +1,4 @@
-#include "window/CooperativePause.h"
+#include "game/CooperativePause.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "ChatSocket.h"
 #include "WireMessages.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 #include "text/Substring.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
 
 using Field = Panel::Field;
 

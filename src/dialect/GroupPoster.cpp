@@ -2,7 +2,7 @@
 
 #include "ChatSocket.h"
 #include "WireMessages.h"
-#include "window/Panel.h"
+#include "model/Panel.h"
 
 GroupPoster::GroupPoster(ChatSocket &socket, const Panel &panel, const ServerSettings &settings,
                          std::function<double()> random, QObject *parent)

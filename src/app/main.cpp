@@ -1,7 +1,7 @@
-#include "MainWindow.h"
 #include "Options.h"
-#include "game/AutoPilot.h"
-#include "game/GameMaster.h"
+#include "app/AutoPilot.h"
+#include "app/GameMaster.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>

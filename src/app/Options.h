@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameMaster.h"
+#include "app/GameMaster.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "chat/ChatConnection.h"
-#include "chat/WireMessages.h"
+#include "dialect/ChatConnection.h"
+#include "dialect/WireMessages.h"
 #include "game/GameTraffic.h"
 #include "text/Substring.h"
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "GameDriver.h"
-#include "GameTraffic.h"
-#include "QuestionBank.h"
-#include "QuestionPicker.h"
-#include "RandomSource.h"
-#include "chat/ChatConnection.h"
-#include "chat/ChatSocket.h"
-#include "chat/GroupPoster.h"
-#include "chat/RoomMembership.h"
-#include "chat/ServerSettings.h"
-#include "window/CooperativePause.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
+#include "dialect/ChatConnection.h"
+#include "dialect/ChatSocket.h"
+#include "dialect/GroupPoster.h"
+#include "dialect/RoomMembership.h"
+#include "dialect/ServerSettings.h"
+#include "game/CooperativePause.h"
+#include "game/GameDriver.h"
+#include "game/GameTraffic.h"
+#include "game/QuestionBank.h"
+#include "game/QuestionPicker.h"
+#include "game/RandomSource.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 
 #include <QObject>
 

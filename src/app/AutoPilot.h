@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/Panel.h"
+#include "model/Panel.h"
 
 #include <QObject>
 

@@ -3,9 +3,9 @@
 #include "Base64Encode.h"
 #include "ChatSocket.h"
 #include "WireMessages.h"
+#include "model/Panel.h"
+#include "model/StateVariables.h"
 #include "text/Substring.h"
-#include "window/Panel.h"
-#include "window/StateVariables.h"
 
 using Field = Panel::Field;
 using namespace std::chrono_literals;

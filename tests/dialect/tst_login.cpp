@@ -1,8 +1,8 @@
 #include "ChatServer.h"
 #include "PlayerClient.h"
-#include "game/GameMaster.h"
+#include "app/GameMaster.h"
 
-#include "chat/WireMessages.h"
+#include "dialect/WireMessages.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,4 +1,4 @@
-#include "chat/StanzaSplitter.h"
+#include "dialect/StanzaSplitter.h"
 
 #include <QRandomGenerator>
 #include <QTest>
