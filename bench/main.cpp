@@ -120,7 +120,7 @@ void flood(int messages, int participants)
     master.state().gameRunning = true;
     QByteArray stream;
     for (int i = 0; i < messages; ++i)
-        stream += QStringLiteral("<iq type='set' from='conference.vexa.local/chat'><msg "
+        stream += QStringLiteral("<iq type='set' from='conference@vexa.local/chat'><msg "
                                  "type='groupchat' from='player%1' room='trivia'>guess number "
                                  "%2</msg></iq>")
                       .arg(i % participants)

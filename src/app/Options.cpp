@@ -17,9 +17,13 @@ struct Setting {
 constexpr Setting FileSettings[] = {
     {"host", "Chat server host to connect to.", "host"},
     {"port", "Chat server port (default 5222).", "port"},
-    {"domain", "The chat server's domain name.", "domain"},
-    {"conference-jid", "Full JID of the server's conference component.", "jid"},
-    {"stream-id", "Stream id the server's greeting carries (40 characters).", "id"},
+    {"domain", "The chat server's domain name (default vexa.local).", "domain"},
+    {"conference-jid",
+     "Full JID of the server's conference component (default conference@<domain>/chat).", "jid"},
+    {"stream-id",
+     "Stream id the server's greeting carries: 40 lower-case letters and digits (default "
+     "vexa0local0stream0id and zeros).",
+     "id"},
     {"questions-dir", "Directory holding Arts.txt, Food.txt and Internet.txt.", "dir"},
     {"seed", "Fixes the random sequence, for reproducible runs.", "number"},
     {"pace", "Multiplies every pause of the game (0.1 plays ten times faster).", "factor"},
@@ -87,6 +91,8 @@ bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow,
     };
     take("host", server.connectHost);
     take("domain", server.serverDomain);
+    // the conference component belongs to the server's domain unless told otherwise
+    server.conferenceJid = ServerSettings::conferenceJidFor(server.serverDomain);
     take("conference-jid", server.conferenceJid);
     take("stream-id", server.greetingStreamId);
     take("questions-dir", game.questionsDirectory);

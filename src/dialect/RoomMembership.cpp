@@ -27,6 +27,11 @@ void RoomMembership::joinClicked()
         return;
     }
     m_socket.send(Wire::RoomLeave(m_settings.conferenceJid, room));
+    left();
+}
+
+void RoomMembership::left()
+{
     m_panel.setText(Field::JoinCaption, QStringLiteral("Join"));
     m_panel.setText(Field::RoomStatus, QStringLiteral("Not Joined"));
     m_panel.setList(Panel::List::Participants, {});
@@ -60,8 +65,6 @@ void RoomMembership::checkRoomReply(const QString &chunk)
 
 void RoomMembership::connectionLost()
 {
-    m_state.roomState = 0;
-    m_panel.setText(Field::JoinCaption, QStringLiteral("Join"));
-    m_panel.setText(Field::RoomStatus, QStringLiteral("Not Joined"));
-    ++m_tenure;
+    // the room went with the link: its players with it, as when leaving
+    left();
 }

@@ -24,7 +24,7 @@ public:
     void leaveAndEnter();
     /// The room scan of one received piece.
     void checkRoomReply(const QString &chunk);
-    /// The room went with the connection.
+    /// The room went with the connection: the player table empties as when leaving.
     void connectionLost();
     /// The operator logged out: the room's captions stay, but nothing more can be said in it.
     void connectionClosed() { ++m_tenure; }
@@ -34,6 +34,8 @@ public:
     int tenure() const { return m_tenure; }
 
 private:
+    void left();
+
     ChatSocket &m_socket;
     Panel &m_panel;
     StateVariables &m_state;

@@ -28,8 +28,14 @@ QList<QByteArray> StanzaSplitter::feed(QByteArrayView bytes)
 {
     QList<QByteArray> out;
     m_buffer.append(bytes);
-    for (; m_scanned < m_buffer.size(); ++m_scanned)
+    while (m_scanned < m_buffer.size()) {
         step(m_scanned, out);
+        ++m_scanned;
+        // the limit holds however the bytes arrive: checked as they are scanned, not per read
+        const qsizetype held = heldFrom();
+        if (held >= 0 && m_scanned - held > m_limit)
+            overflow();
+    }
     compact();
     return out;
 }
@@ -38,6 +44,27 @@ void StanzaSplitter::enter(State state)
 {
     m_state = state;
     m_prev1 = m_prev2 = 0;
+    m_entered = true;
+}
+
+qsizetype StanzaSplitter::heldFrom() const
+{
+    qsizetype held = -1;
+    for (const qsizetype index : {m_pieceStart, m_greetingStart, m_declStart,
+                                  m_state == State::Text ? -1 : m_markupStart}) {
+        if (index >= 0 && (held < 0 || index < held))
+            held = index;
+    }
+    return held;
+}
+
+void StanzaSplitter::overflow()
+{
+    // a piece this long is garbage or hostile: drop what is held and go on from the next byte
+    const QByteArray rest = m_buffer.mid(m_scanned);
+    reset();
+    ++m_overflows;
+    m_buffer = rest;
 }
 
 void StanzaSplitter::step(qsizetype at, QList<QByteArray> &out)
@@ -87,8 +114,12 @@ void StanzaSplitter::step(qsizetype at, QList<QByteArray> &out)
             enter(State::Text);
         break;
     }
-    m_prev2 = m_prev1;
-    m_prev1 = c;
+    // the characters that open a comment or section never count towards its end
+    if (!m_entered) {
+        m_prev2 = m_prev1;
+        m_prev1 = c;
+    }
+    m_entered = false;
 }
 
 void StanzaSplitter::stepOpen(char c)
@@ -204,18 +235,8 @@ void StanzaSplitter::emitPiece(qsizetype start, qsizetype end, QList<QByteArray>
 
 void StanzaSplitter::compact()
 {
-    qsizetype keep = m_buffer.size();
-    for (const qsizetype index : {m_pieceStart, m_greetingStart, m_declStart,
-                                  m_state == State::Text ? -1 : m_markupStart}) {
-        if (index >= 0 && index < keep)
-            keep = index;
-    }
-    if (m_buffer.size() - keep > m_limit) {
-        // an element this long is garbage or hostile: drop it and go on from the next byte
-        ++m_overflows;
-        reset();
-        return;
-    }
+    const qsizetype held = heldFrom();
+    const qsizetype keep = held >= 0 ? held : m_buffer.size();
     m_buffer.remove(0, keep);
     shiftIndexes(keep);
 }

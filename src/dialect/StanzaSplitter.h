@@ -22,7 +22,7 @@ public:
     /// Bytes held for a piece not yet complete.
     qsizetype pending() const { return m_buffer.size(); }
 
-    /// How often an overlong piece was thrown away to stay within the limit.
+    /// How often a piece longer than the limit was thrown away, as its bytes were scanned.
     int overflows() const { return m_overflows; }
 
 private:
@@ -37,6 +37,8 @@ private:
     void startTagEnd(qsizetype at, QList<QByteArray> &out);
     void endTagEnd(qsizetype at, QList<QByteArray> &out);
     void emitPiece(qsizetype start, qsizetype end, QList<QByteArray> &out);
+    qsizetype heldFrom() const;
+    void overflow();
     void compact();
     void shiftIndexes(qsizetype by);
     void enter(State state);
@@ -56,6 +58,7 @@ private:
     char m_quote = 0;
     char m_prev1 = 0;
     char m_prev2 = 0;
-    QByteArray m_name; // the tag name, or what follows "<!" / "<?"
+    bool m_entered = false; // the current byte changed the state
+    QByteArray m_name;      // the tag name, or what follows "<!" / "<?"
     int m_overflows = 0;
 };

@@ -167,6 +167,7 @@ void GameDriver::endGame()
     StateVariables &state = m_parts.state;
     state.gameRunning = false;
     state.announcePending = true;
+    state.questionLocked = false; // also when everybody left before an answer unlocked it
     // the listing's pauses let "/join" and "/leave" through: list the table as it stood
     const QStringList names = m_parts.panel.list(List::Participants);
     QStringList scores = m_parts.panel.list(List::Scores);

@@ -33,7 +33,8 @@ QString fromWindows1252(const QByteArray &bytes)
 
 QString QuestionBank::decode(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // stateless: a sequence cut off at the end is invalid, not held back for more bytes
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

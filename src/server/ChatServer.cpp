@@ -1,59 +1,18 @@
 #include "ChatServer.h"
 
+#include "PasswordDigest.h"
 #include "ServerClient.h"
 #include "text/XmlText.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QTcpSocket>
 
 #include <cstdio>
-
-namespace {
-constexpr int DigestIterations = 100000;
-constexpr int SaltBytes = 16;
-constexpr int KeyBytes = 32;
-} // namespace
-
-QString ServerConfig::digestPassword(const QString &password, const QByteArray &salt)
-{
-    QByteArray useSalt = salt;
-    if (useSalt.isEmpty()) {
-        useSalt.resize(SaltBytes);
-        QRandomGenerator::system()->generate(useSalt.begin(), useSalt.end());
-    }
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), useSalt, DigestIterations, KeyBytes);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(DigestIterations)
-        .arg(QString::fromLatin1(useSalt.toHex()), QString::fromLatin1(key.toHex()));
-}
-
-bool ServerConfig::checkPassword(const QString &password, const QString &digest)
-{
-    const QStringList parts = digest.split(u'$');
-    if (parts.size() != 4 || parts.at(0) != u"pbkdf2-sha256")
-        return false;
-    bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations <= 0)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
-    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, expected.size());
-    // compare every byte, so the time taken tells nothing of where a guess went wrong
-    if (key.size() != expected.size() || key.isEmpty())
-        return false;
-    char difference = 0;
-    for (qsizetype i = 0; i < key.size(); ++i)
-        difference |= char(key.at(i) ^ expected.at(i));
-    return difference == 0;
-}
 
 ChatServer::ChatServer(const ServerConfig &config, QObject *parent)
     : QObject(parent)
     , m_config(config)
+    , m_throttle(config.failedLoginsPerAddress, config.loginWindow)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &ChatServer::onNewConnection);
 }
@@ -72,17 +31,36 @@ QString ChatServer::newStreamId()
     return id;
 }
 
-bool ChatServer::checkLogin(const QString &jid, const QString &password) const
+bool ChatServer::checkLogin(const QString &jid, const QString &password,
+                            const QHostAddress &address)
 {
     if (m_config.open)
         return true;
+    if (m_throttle.isBlocked(address))
+        return false;
     const auto account = m_config.accounts.constFind(jid);
-    return account != m_config.accounts.cend() && ServerConfig::checkPassword(password, *account);
+    // an unknown account is checked against a decoy, so that its refusal takes as long
+    const bool known = account != m_config.accounts.cend();
+    const bool ok = PasswordDigest::check(password, known ? *account : PasswordDigest::decoy());
+    if (ok && known)
+        return true;
+    m_throttle.refused(address);
+    return false;
 }
 
 void ChatServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        const QHostAddress address = socket->peerAddress();
+        const auto fromThere =
+            std::count_if(m_clients.cbegin(), m_clients.cend(), [&](const auto &client) {
+                return client && client->peerAddress() == address;
+            });
+        if (fromThere >= m_config.connectionsPerAddress) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto *client = new ServerClient(*this, socket);
         connect(client, &ServerClient::gone, this, &ChatServer::onGone);
         m_clients.append(client);
@@ -91,9 +69,9 @@ void ChatServer::onNewConnection()
 
 void ChatServer::onGone(ServerClient *client)
 {
-    for (auto it = m_rooms.begin(); it != m_rooms.end(); ++it) {
-        if (const qsizetype index = indexOf(it.key(), client); index >= 0)
-            it->removeAt(index);
+    for (const QString &room : m_rooms.keys()) {
+        if (const qsizetype index = indexOf(room, client); index >= 0)
+            removeMember(room, index);
     }
     m_clients.removeAll(client);
     client->deleteLater();
@@ -111,6 +89,23 @@ qsizetype ChatServer::indexOf(const QString &room, const ServerClient *client) c
     return -1;
 }
 
+bool ChatServer::nickTaken(const QString &room, const QString &nick,
+                           const ServerClient *client) const
+{
+    const QList<Member> members = m_rooms.value(room);
+    return std::any_of(members.cbegin(), members.cend(), [&](const Member &member) {
+        return member.nick == nick && member.client != client;
+    });
+}
+
+void ChatServer::removeMember(const QString &room, qsizetype index)
+{
+    QList<Member> &members = m_rooms[room];
+    members.removeAt(index);
+    if (members.isEmpty())
+        m_rooms.remove(room); // a room lasts as long as somebody is in it
+}
+
 QString ChatServer::roomReply(const QString &type, const QString &room, const QString &nick,
                               const QString &inner) const
 {
@@ -119,39 +114,49 @@ QString ChatServer::roomReply(const QString &type, const QString &room, const QS
            EscapeAttribute(nick) + inner + EscapeAttribute(room) + QStringLiteral("'/>");
 }
 
+void ChatServer::refuseEntry(ServerClient *client, const QString &room, const QString &nick,
+                             const char *error) const
+{
+    client->send(roomReply(QStringLiteral("error"), room, nick, QStringLiteral("' room='")) +
+                 QStringLiteral("<error vell-error='") + QString::fromLatin1(error) +
+                 QStringLiteral("'/></iq>"));
+}
+
 void ChatServer::enter(ServerClient *client, const QString &room, const QString &nick)
 {
-    QList<Member> &members = m_rooms[room];
     const qsizetype index = indexOf(room, client);
-    if (m_config.bans.contains(nick) || m_config.bans.contains(client->jid())) {
-        client->send(roomReply(QStringLiteral("error"), room, nick, QStringLiteral("' room='")) +
-                     QStringLiteral("<error vell-error='not-authorized'/></iq>"));
-    } else if (index < 0 && members.size() >= m_config.roomCapacity) {
-        client->send(roomReply(QStringLiteral("error"), room, nick, QStringLiteral("' room='")) +
-                     QStringLiteral("<error vell-error='room-full'/></iq>"));
-    } else {
-        if (index >= 0)
-            members[index].nick = nick;
-        else
-            members.append({client, nick});
-        client->send(roomReply(QStringLiteral("result"), room, nick,
-                               QStringLiteral("' initial='yes' role='participant' room='")) +
-                     QStringLiteral("</iq>"));
+    if (m_config.bans.contains(nick) || m_config.bans.contains(client->jid()) ||
+        nickTaken(room, nick, client)) {
+        // a nickname in use is refused like a ban: nobody may speak under another's name
+        refuseEntry(client, room, nick, "not-authorized");
+        return;
     }
+    if (index < 0 && m_rooms.value(room).size() >= m_config.roomCapacity) {
+        refuseEntry(client, room, nick, "room-full");
+        return;
+    }
+    QList<Member> &members = m_rooms[room];
+    if (index >= 0)
+        members[index].nick = nick;
+    else
+        members.append({client, nick});
+    client->send(roomReply(QStringLiteral("result"), room, nick,
+                           QStringLiteral("' initial='yes' role='participant' room='")) +
+                 QStringLiteral("</iq>"));
 }
 
 void ChatServer::leave(ServerClient *client, const QString &room)
 {
     if (const qsizetype index = indexOf(room, client); index >= 0)
-        m_rooms[room].removeAt(index);
+        removeMember(room, index);
     client->send(QStringLiteral("<iq type='result' id='TESTID'/>"));
 }
 
 void ChatServer::relay(ServerClient *client, const QString &room, const QString &text)
 {
     const qsizetype index = indexOf(room, client);
-    if (index < 0)
-        return; // only members speak in a room
+    if (index < 0 || text.size() > m_config.lineCharacters)
+        return; // only members speak in a room, and only in lines of a sensible length
     const QString nick = m_rooms.value(room).at(index).nick;
     const QString message =
         QStringLiteral("<iq type='set' from='") + EscapeAttribute(m_config.conferenceJid) +
@@ -162,15 +167,16 @@ void ChatServer::relay(ServerClient *client, const QString &room, const QString 
         if (member.client)
             member.client->send(message);
     }
-    if (m_config.verbose)
+    if (m_config.verbose) {
         std::printf("[%s] %s: %s\n", qPrintable(room), qPrintable(nick), qPrintable(text));
-    std::fflush(stdout);
+        std::fflush(stdout);
+    }
     emit relayed(room, nick, text);
 }
 
 void ChatServer::kick(const QString &room, const QString &nick)
 {
-    QList<Member> &members = m_rooms[room];
+    const QList<Member> members = m_rooms.value(room);
     for (qsizetype i = 0; i < members.size(); ++i) {
         if (members.at(i).nick != nick)
             continue;
@@ -178,7 +184,7 @@ void ChatServer::kick(const QString &room, const QString &nick)
             client->send(roomReply(QStringLiteral("set"), room, nick,
                                    QStringLiteral("' type='kicked' room='")) +
                          QStringLiteral("<error vell-error='not-authorized'/></iq>"));
-        members.removeAt(i);
+        removeMember(room, i);
         return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoginThrottle.h"
 #include "ServerConfig.h"
 
 #include <QHash>
@@ -26,7 +27,9 @@ public:
     QString errorString() const { return m_server.errorString(); }
     const ServerConfig &config() const { return m_config; }
 
-    bool checkLogin(const QString &jid, const QString &password) const;
+    /// Whether jid may log in with password from address. Refusals cost the same work whether
+    /// or not the account exists, and an address that keeps failing is refused unchecked.
+    bool checkLogin(const QString &jid, const QString &password, const QHostAddress &address);
     void enter(ServerClient *client, const QString &room, const QString &nick);
     void leave(ServerClient *client, const QString &room);
     void relay(ServerClient *client, const QString &room, const QString &text);
@@ -37,6 +40,8 @@ public:
     void dropAll();
     /// The nicknames in room, in order of entry.
     QStringList members(const QString &room) const;
+    /// The rooms that have members.
+    QStringList rooms() const { return m_rooms.keys(); }
 
     /// A fresh 40-character stream id.
     static QString newStreamId();
@@ -54,11 +59,16 @@ private:
     void onNewConnection();
     void onGone(ServerClient *client);
     qsizetype indexOf(const QString &room, const ServerClient *client) const;
+    bool nickTaken(const QString &room, const QString &nick, const ServerClient *client) const;
+    void removeMember(const QString &room, qsizetype index);
     QString roomReply(const QString &type, const QString &room, const QString &nick,
                       const QString &inner) const;
+    void refuseEntry(ServerClient *client, const QString &room, const QString &nick,
+                     const char *error) const;
 
     ServerConfig m_config;
     QTcpServer m_server;
+    LoginThrottle m_throttle;
     QHash<QString, QList<Member>> m_rooms;
     QList<QPointer<ServerClient>> m_clients;
 };

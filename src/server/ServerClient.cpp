@@ -4,6 +4,8 @@
 #include "dialect/WireMessages.h"
 #include "text/XmlText.h"
 
+using Kind = XmlStreamParser::Event::Kind;
+
 namespace {
 
 QString bindFeatures(const QString &domain, const QString &streamId)
@@ -18,12 +20,22 @@ QString bindFeatures(const QString &domain, const QString &streamId)
                           "</stream:features>");
 }
 
+XmlStreamParser::Limits limitsOf(const ServerConfig &config)
+{
+    XmlStreamParser::Limits limits;
+    limits.stanzaBytes = config.stanzaBytes;
+    limits.depth = config.stanzaDepth;
+    return limits;
+}
+
 } // namespace
 
 ServerClient::ServerClient(ChatServer &server, QTcpSocket *socket)
     : QObject(&server)
     , m_server(server)
     , m_socket(socket)
+    , m_address(socket->peerAddress())
+    , m_reader(limitsOf(server.config()))
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &ServerClient::onReadyRead);
@@ -32,25 +44,35 @@ ServerClient::ServerClient(ChatServer &server, QTcpSocket *socket)
 
 void ServerClient::send(const QString &text)
 {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_stage != Stage::Closed && m_socket &&
+        m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->write(text.toUtf8());
 }
 
 void ServerClient::hangUp()
 {
-    if (m_socket)
+    if (m_stage == Stage::Closed)
+        return;
+    m_stage = Stage::Closed;
+    if (m_socket) {
+        disconnect(m_socket, &QTcpSocket::readyRead, this, &ServerClient::onReadyRead);
         m_socket->disconnectFromHost();
+    }
 }
 
 void ServerClient::onReadyRead()
 {
-    const StanzaReader::Result result = m_reader.feed(m_socket->readAll());
-    if (result.streamOpened)
-        onStreamOpened();
-    for (const Stanza &stanza : result.stanzas)
-        onStanza(stanza);
-    if (result.broken)
-        hangUp();
+    const QList<XmlStreamParser::Event> events = m_reader.feed(m_socket->readAll());
+    for (const XmlStreamParser::Event &event : events) {
+        if (m_stage == Stage::Closed)
+            return; // a refused login or a broken stream ends all handling at once
+        if (event.kind == Kind::StreamOpened)
+            onStreamOpened();
+        else if (event.kind == Kind::Stanza)
+            onStanza(event.element);
+        else
+            hangUp(); // the client closed its stream, or sent what cannot be read
+    }
 }
 
 void ServerClient::onStreamOpened()
@@ -66,7 +88,7 @@ void ServerClient::onStreamOpened()
     }
 }
 
-void ServerClient::onStanza(const Stanza &stanza)
+void ServerClient::onStanza(const XmlElement &stanza)
 {
     if (stanza.name == u"auth" && m_stage == Stage::Auth)
         onAuth(stanza);
@@ -74,40 +96,42 @@ void ServerClient::onStanza(const Stanza &stanza)
         onIq(stanza);
 }
 
-void ServerClient::onAuth(const Stanza &stanza)
+void ServerClient::onAuth(const XmlElement &stanza)
 {
     // SASL PLAIN: authorisation identity, NUL, JID, NUL, password
     const QList<QByteArray> parts = QByteArray::fromBase64(stanza.text.toLatin1()).split('\0');
     const QString jid = parts.size() == 3 ? QString::fromUtf8(parts.at(1)) : QString();
     const QString password = parts.size() == 3 ? QString::fromUtf8(parts.at(2)) : QString();
-    if (stanza.attribute("mechanism") != u"PLAIN" || !m_server.checkLogin(jid, password)) {
+    if (stanza.attribute(u"mechanism") != u"PLAIN" ||
+        !m_server.checkLogin(jid, password, m_address)) {
         send(QStringLiteral("<failure xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
                             "<not-authorized/></failure>"));
-        hangUp();
+        hangUp(); // one attempt a connection
         return;
     }
     m_jid = jid;
     send(QStringLiteral("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mobile='0'/>"));
-    m_reader.reset(); // the client opens a new stream next
+    m_reader.restart(); // the client opens a new stream next
     m_stage = Stage::Restart;
 }
 
-void ServerClient::onIq(const Stanza &stanza)
+void ServerClient::onIq(const XmlElement &stanza)
 {
-    const QString id = EscapeAttribute(stanza.attribute("id"));
-    if (stanza.childName == u"bind") {
+    const QString id = EscapeAttribute(stanza.attribute(u"id"));
+    const XmlElement child = stanza.children.value(0);
+    if (child.name == u"bind") {
         send(QStringLiteral("<iq type='result' id='") + id +
              QStringLiteral("'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>") +
              EscapeCharacterData(m_jid) + QStringLiteral("/Marvesk</jid></bind></iq>"));
-    } else if (stanza.childName == u"session") {
+    } else if (child.name == u"session") {
         send(QStringLiteral("<iq type='result' id='") + id + QStringLiteral("'/>"));
-    } else if (stanza.childName == u"chatuser") {
-        const QString room = stanza.childAttribute("room");
-        if (stanza.childAttribute("type") == u"unavailable")
+    } else if (child.name == u"chatuser") {
+        const QString room = child.attribute(u"room");
+        if (child.attribute(u"type") == u"unavailable")
             m_server.leave(this, room);
         else
-            m_server.enter(this, room, stanza.childAttribute("nick"));
-    } else if (stanza.childName == u"msg" && stanza.childAttribute("type") == u"groupchat") {
-        m_server.relay(this, stanza.childAttribute("room"), stanza.childText);
+            m_server.enter(this, room, child.attribute(u"nick"));
+    } else if (child.name == u"msg" && child.attribute(u"type") == u"groupchat") {
+        m_server.relay(this, child.attribute(u"room"), child.text);
     }
 }

@@ -1,24 +1,30 @@
 #pragma once
 
+#include "dialect/ServerSettings.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 
-/// How the local chat server names itself and whom it lets in.
+#include <chrono>
+
+/// How the local chat server names itself, whom it lets in, and how much it bears from a client.
 struct ServerConfig {
-    QString domain = QStringLiteral("vexa.local");
-    QString conferenceJid = QStringLiteral("conference.vexa.local/chat");
-    QString streamId = QStringLiteral("vexa0local0stream0id000000000000000000000");
-    /// Accounts: JID to the password's digest (see digestPassword). Ignored in open mode.
+    QString domain = QString::fromLatin1(ServerSettings::DefaultDomain);
+    QString conferenceJid = ServerSettings::conferenceJidFor(domain);
+    QString streamId = QString::fromLatin1(ServerSettings::DefaultStreamId);
+    /// Accounts: JID to the password's digest (see PasswordDigest). Ignored in open mode.
     QHash<QString, QString> accounts;
     bool open = false;      // any JID and password log in
     int roomCapacity = 100; // members a room holds before "room-full"
     QSet<QString> bans;     // JIDs or nicknames refused entry with "not-authorized"
     bool verbose = false;   // log what is relayed
 
-    /// A salted PBKDF2-SHA256 digest of password, "pbkdf2-sha256$iterations$salt$key" in hex;
-    /// a fresh salt is drawn unless one is given.
-    static QString digestPassword(const QString &password, const QByteArray &salt = {});
-    /// True when password matches a digest made by digestPassword.
-    static bool checkPassword(const QString &password, const QString &digest);
+    // what one client, or one address, may cost the server
+    qsizetype stanzaBytes = 64 * 1024; // longest element a client may send
+    int stanzaDepth = 16;              // its nesting, the stream element included
+    int lineCharacters = 4096;         // longest group line relayed
+    int connectionsPerAddress = 64;
+    int failedLoginsPerAddress = 5; // within loginWindow; later attempts are refused unchecked
+    std::chrono::seconds loginWindow{60};
 };

@@ -1,4 +1,5 @@
 #include "ChatServer.h"
+#include "PasswordDigest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,20 +45,25 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const ServerConfig defaults;
     parser.addOptions({
-        {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 5222)."),
+        {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 5222; 0 picks one)."),
          QStringLiteral("port"), QStringLiteral("5222")},
-        {QStringLiteral("domain"), QStringLiteral("Domain name."), QStringLiteral("domain"),
-         defaults.domain},
-        {QStringLiteral("conference-jid"), QStringLiteral("Conference component's JID."),
-         QStringLiteral("jid"), defaults.conferenceJid},
-        {QStringLiteral("stream-id"), QStringLiteral("Stream id of the greeting."),
+        {QStringLiteral("domain"), QStringLiteral("Domain name (default vexa.local)."),
+         QStringLiteral("domain"), defaults.domain},
+        {QStringLiteral("conference-jid"),
+         QStringLiteral("Conference component's JID (default conference@<domain>/chat)."),
+         QStringLiteral("jid")},
+        {QStringLiteral("stream-id"),
+         QStringLiteral("Stream id of the greeting: 40 lower-case letters and digits."),
          QStringLiteral("id"), defaults.streamId},
         {QStringLiteral("accounts"),
          QStringLiteral("Accounts file: lines of \"jid digest\" (see --hash-password)."),
          QStringLiteral("file")},
         {QStringLiteral("open"), QStringLiteral("Any JID and password log in.")},
         {QStringLiteral("capacity"), QStringLiteral("Members a room holds (default 100)."),
-         QStringLiteral("n"), QStringLiteral("100")},
+         QStringLiteral("n"), QString::number(defaults.roomCapacity)},
+        {QStringLiteral("per-address"),
+         QStringLiteral("Connections one address may hold (default 64)."), QStringLiteral("n"),
+         QString::number(defaults.connectionsPerAddress)},
         {QStringLiteral("ban"), QStringLiteral("A JID or nickname refused entry (repeatable)."),
          QStringLiteral("name")},
         {QStringLiteral("verbose"), QStringLiteral("Print every message relayed.")},
@@ -67,15 +73,18 @@ int main(int argc, char **argv)
     parser.process(app);
     if (parser.isSet(QStringLiteral("hash-password"))) {
         QTextStream in(stdin);
-        std::printf("%s\n", qPrintable(ServerConfig::digestPassword(in.readLine())));
+        std::printf("%s\n", qPrintable(PasswordDigest::make(in.readLine())));
         return 0;
     }
     ServerConfig config;
     config.domain = parser.value(QStringLiteral("domain"));
-    config.conferenceJid = parser.value(QStringLiteral("conference-jid"));
+    config.conferenceJid = parser.isSet(QStringLiteral("conference-jid"))
+                               ? parser.value(QStringLiteral("conference-jid"))
+                               : ServerSettings::conferenceJidFor(config.domain);
     config.streamId = parser.value(QStringLiteral("stream-id"));
     config.open = parser.isSet(QStringLiteral("open"));
     config.roomCapacity = parser.value(QStringLiteral("capacity")).toInt();
+    config.connectionsPerAddress = parser.value(QStringLiteral("per-address")).toInt();
     config.verbose = parser.isSet(QStringLiteral("verbose"));
     for (const QString &ban : parser.values(QStringLiteral("ban")))
         config.bans.insert(ban);

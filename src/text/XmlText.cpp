@@ -94,13 +94,14 @@ QString DecodeCharacterData(const QString &text)
         if (amp < 0)
             break;
         out += QStringView(text).mid(i, amp - i);
-        const qsizetype semi = text.indexOf(u';', amp + 1);
-        const auto decoded = (semi > amp && semi - amp <= longestReference)
-                                 ? decodeReference(QStringView(text).mid(amp + 1, semi - amp - 1))
-                                 : std::nullopt;
+        // a reference is short: look for its ';' only that far, so that a text of many '&'
+        // costs time in proportion to its length
+        const QStringView window = QStringView(text).mid(amp + 1, longestReference);
+        const qsizetype semi = window.indexOf(u';');
+        const auto decoded = semi >= 0 ? decodeReference(window.left(semi)) : std::nullopt;
         if (decoded) {
             out += *decoded;
-            i = semi + 1;
+            i = amp + 1 + semi + 1;
         } else {
             out += u'&';
             i = amp + 1;

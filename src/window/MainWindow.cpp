@@ -121,8 +121,14 @@ QGroupBox *MainWindow::buildMenu()
     m_categ = addList("Categ");
     m_categ->setSortingEnabled(true);
     m_categ->addItems(Panel::categories());
-    connect(m_categ, &QListWidget::currentTextChanged, this,
-            [this](const QString &text) { m_panel.setText(Field::SelectedCategory, text); });
+    // Load takes the operator's selection, never the entry that merely has the focus
+    connect(m_categ, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = m_categ->selectedItems();
+        m_panel.setText(Field::SelectedCategory,
+                        selected.isEmpty() ? QString() : selected.first()->text());
+    });
+    connect(m_categ->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &MainWindow::dropUnselectedCurrent);
     QPushButton *load = addButton("Load", QStringLiteral("Load Vexa"));
     connect(load, &QPushButton::clicked, &m_master, &GameMaster::loadClicked);
     QPushButton *exit = addButton("Exit", QStringLiteral("Exit"));
@@ -202,10 +208,31 @@ void MainWindow::showText(Field field, const QString &text)
         m_join->setText(text);
     else if (field == Field::Notice)
         statusBar()->showMessage(text);
-    else if (field == Field::SelectedCategory) {
-        const auto found = m_categ->findItems(text, Qt::MatchExactly);
-        m_categ->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    else if (field == Field::SelectedCategory)
+        showSelectedCategory(text);
+}
+
+void MainWindow::showSelectedCategory(const QString &text)
+{
+    const auto found = m_categ->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        m_categ->clearSelection();
+        m_categ->setCurrentItem(nullptr);
+    } else if (!found.first()->isSelected()) {
+        m_categ->setCurrentItem(found.first());
     }
+}
+
+void MainWindow::dropUnselectedCurrent(const QModelIndex &current)
+{
+    // moving the focus into the list makes its first entry current without selecting it, which
+    // looks like a choice the operator never made
+    if (!current.isValid() || m_categ->selectionModel()->isSelected(current))
+        return;
+    QTimer::singleShot(0, m_categ, [list = m_categ] {
+        if (!list->selectionModel()->hasSelection())
+            list->selectionModel()->clearCurrentIndex();
+    });
 }
 
 void MainWindow::showList(Panel::List list)

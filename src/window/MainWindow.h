@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
 
 /// The operator's one window: it shows the game master's texts and lists and turns clicks into
@@ -40,6 +41,8 @@ private:
     void bindPanel();
     void showText(Panel::Field field, const QString &text);
     void showList(Panel::List list);
+    void showSelectedCategory(const QString &text);
+    void dropUnselectedCurrent(const QModelIndex &current);
     void showLoaded();
     void showLoadFailure(const QString &message);
     void exitNow();

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,7 @@ class OptionsTest : public QObject
 private slots:
     void initTestCase();
     void commandLine();
+    void defaultsHaveTheServiceForm();
     void badValues_data();
     void badValues();
     void help();
@@ -81,6 +83,24 @@ void OptionsTest::commandLine()
     QCOMPARE(defaults.game.server.port, 5222);
     QVERIFY(!defaults.game.seed);
     QCOMPARE(defaults.game.pace, 1.0);
+}
+
+void OptionsTest::defaultsHaveTheServiceForm()
+{
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    QVERIFY(options.parse({"vexa"}, &error, &exitNow, &text));
+    const ServerSettings &server = options.game.server;
+    QVERIFY(QRegularExpression("^[a-z0-9]{40}$").match(server.greetingStreamId).hasMatch());
+    // the conference component is a JID of the server's own domain, resource included
+    const QRegularExpression jid("^[^@/]+@([^@/]+)/[^@/]+$");
+    QCOMPARE(jid.match(server.conferenceJid).captured(1), server.serverDomain);
+
+    Options other;
+    QVERIFY(other.parse({"vexa", "--domain", "chat.example.org"}, &error, &exitNow, &text));
+    QCOMPARE(other.game.server.conferenceJid, "conference@chat.example.org/chat");
 }
 
 void OptionsTest::badValues_data()

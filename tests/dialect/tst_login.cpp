@@ -1,4 +1,5 @@
 #include "ChatServer.h"
+#include "PasswordDigest.h"
 #include "PlayerClient.h"
 #include "app/GameMaster.h"
 
@@ -48,7 +49,7 @@ private:
 void LoginTest::init()
 {
     // one digest for all accounts: deriving a key is slow on purpose
-    static const QString digest = ServerConfig::digestPassword(Password);
+    static const QString digest = PasswordDigest::make(Password);
     ServerConfig config;
     config.accounts.insert("gm@vexa.local", digest);
     config.accounts.insert("ann@x", digest);

@@ -50,6 +50,9 @@ private slots:
     void streamEndPassesAlone();
     void garbageIsBounded();
     void overlongElementIsDropped();
+    void limitHoldsForAnySegmentation_data();
+    void limitHoldsForAnySegmentation();
+    void commentOpenerDoesNotClose();
 };
 
 void SplitterTest::segmentation_data()
@@ -119,6 +122,48 @@ void SplitterTest::overlongElementIsDropped()
     QVERIFY(splitter.pending() < 1024);
     // the rest of the long element ends in stray end tags, then traffic flows again
     QCOMPARE(splitter.feed("yyy</msg></iq>" + Join), QList<QByteArray>{Join});
+}
+
+void SplitterTest::limitHoldsForAnySegmentation_data()
+{
+    QTest::addColumn<int>("segment");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+    for (const int segment : {0, 1, 64, 700}) {
+        const QByteArray reads =
+            segment == 0 ? "at once" : QByteArray::number(segment) + "-byte reads";
+        QTest::newRow(reads + ", longer than the limit") << segment << 1500 << false;
+        QTest::newRow(reads + ", at the limit") << segment << 1024 << true;
+    }
+}
+
+void SplitterTest::limitHoldsForAnySegmentation()
+{
+    QFETCH(int, segment);
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    const QByteArray open = "<iq><msg>";
+    const QByteArray close = "</msg></iq>";
+    const QByteArray element = open + QByteArray(length - open.size() - close.size(), 'x') + close;
+    QCOMPARE(element.size(), length);
+    StanzaSplitter splitter(1024);
+    splitter.feed(Greeting);
+    QList<QByteArray> pieces;
+    const QByteArray all = element + Join;
+    const qsizetype step = segment == 0 ? all.size() : segment;
+    for (qsizetype at = 0; at < all.size(); at += step)
+        pieces += splitter.feed(all.mid(at, step));
+    QCOMPARE(pieces, kept ? (QList<QByteArray>{element, Join}) : QList<QByteArray>{Join});
+    QCOMPARE(splitter.overflows(), kept ? 0 : 1);
+}
+
+void SplitterTest::commentOpenerDoesNotClose()
+{
+    // the dashes of "<!--" are not the end of the comment they open
+    StanzaSplitter splitter;
+    splitter.feed(Greeting);
+    QCOMPARE(splitter.feed("<d/><!---><\t/>-->" + Join), (QList<QByteArray>{"<d/>", Join}));
+    QCOMPARE(splitter.feed("<!---->" + Join), QList<QByteArray>{Join});
 }
 
 QTEST_APPLESS_MAIN(SplitterTest)

@@ -43,6 +43,9 @@ void BankTest::load_data()
     QTest::newRow("empty file") << "empty" << QStringList{} << QStringList{} << 0;
     QTest::newRow("Windows-1252") << "cp1252" << QStringList{QString::fromUtf8("Café or €?")}
                                   << QStringList{QString::fromUtf8("A: Crème brûlée.")} << 2;
+    QTest::newRow("cut-off UTF-8 sequence at the end is Windows-1252")
+        << "cutoff" << QStringList{"Is it coffee?"} << QStringList{QString::fromUtf8("A: Café")}
+        << 2;
     QTest::newRow("UTF-8") << "utf8" << QStringList{QString::fromUtf8("Café or €?")}
                            << QStringList{QString::fromUtf8("A: Crème brûlée.")} << 2;
 }

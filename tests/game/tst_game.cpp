@@ -32,6 +32,7 @@ private slots:
     void restartPlaysNestedGame();
     void cutOffGameStops_data();
     void cutOffGameStops();
+    void dropLeavesNoGhosts();
     void exitUnwindsGame();
     void startRefused_data();
     void startRefused();
@@ -134,6 +135,11 @@ void GameTest::everybodyLeaves()
                                 "[c90 Zoë & Co [a0a has left the game!",
                                 "[a00 THE GAME HAS ENDED. DISPLAYING SCORES:", Hint}));
     QCOMPARE(game.lines().filter(QRegularExpression("^Q\\d")).size(), 1);
+    // however the game ends, the picker is free again
+    QVERIFY(!game.master().state().questionLocked);
+    const int number = game.master().state().questionNumber;
+    game.master().newQClicked();
+    QCOMPARE(game.master().state().questionNumber, number + 1);
 }
 
 void GameTest::winnerIsAmongThoseLeft()
@@ -237,6 +243,44 @@ void GameTest::cutOffGameStops()
     QCOMPARE(game.panel().text(Field::RoomStatus), roomStatus.value(cut));
     const bool connected = cut == "kick" || cut == "leave";
     QCOMPARE(game.panel().text(Field::Status), connected ? "Connected" : "Not Connected");
+}
+
+void GameTest::dropLeavesNoGhosts()
+{
+    GameFixture game;
+    QVERIFY(game.setUp("Arts", "3"));
+    PlayerClient &ann = game.addPlayer("ann");
+    bool dropped = false;
+    game.onMasterLine([&](const QString &line) {
+        if (line == Announce && !dropped) {
+            ann.say("/join");
+        } else if (line.startsWith("Q1: ") && !dropped) {
+            dropped = true;
+            ann.say(game.panel().text(Field::Answer));
+        } else if (line.startsWith("[c90 ann [00a got the correct") && dropped) {
+            game.server().dropAll();
+        }
+    });
+    game.startSoon();
+    QTRY_COMPARE_WITH_TIMEOUT(game.panel().text(Field::Status), "Not Connected", GameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!game.master().isGameRunning(), GameTimeoutMs);
+    // the room went with the link, and its players with it
+    QVERIFY(game.panel().list(Panel::List::Participants).isEmpty());
+    QVERIFY(game.panel().list(Panel::List::Scores).isEmpty());
+    QVERIFY(game.master().state().sortedScores.isEmpty());
+    QCOMPARE(game.master().state().sentCount, 0);
+
+    // the operator's Login, Join, Start: nobody types "/join", so nobody plays
+    const qsizetype before = game.lines().size();
+    game.master().loginClicked();
+    QTRY_COMPARE(game.panel().text(Field::Status), "Connected");
+    game.master().joinClicked();
+    QTRY_COMPARE(game.panel().text(Field::RoomStatus), "Joined");
+    game.startSoon();
+    QTRY_VERIFY_WITH_TIMEOUT(game.lines().size() >= before + 3, GameTimeoutMs);
+    QCOMPARE(game.lines().mid(before),
+             (QStringList{Announce, "[f38 CATEGORY IS Arts",
+                          "[c35 NOBODY JOINED THE GAME. THE GAME WILL END!"}));
 }
 
 void GameTest::exitUnwindsGame()

@@ -10,7 +10,7 @@ namespace {
 
 QString message(const QString &from, const QString &body, const QString &room = "lobby")
 {
-    return "<iq type='set' from='conference.vexa.local/chat'><msg type='groupchat' from='" + from +
+    return "<iq type='set' from='conference@vexa.local/chat'><msg type='groupchat' from='" + from +
            "' room='" + room + "'>" + body + "</msg></iq>";
 }
 

@@ -207,6 +207,15 @@ void TextTest::decode_data()
                                     << "a & b";
     QTest::newRow("no double decoding") << "&amp;lt;"
                                         << "&lt;";
+    QTest::newRow("';' too far for a reference") << "&#00000000065;"
+                                                 << "&#00000000065;";
+    QTest::newRow("longest reference") << "&#0000000065;"
+                                       << "A";
+    QTest::newRow("ampersands then a reference") << "&&&amp;&"
+                                                 << "&&&&";
+    // each '&' once looked for its ';' to the end of the text: a quarter million took seconds
+    QTest::newRow("a quarter million ampersands")
+        << QString(256 * 1024, u'&') + "&amp;" << QString(256 * 1024 + 1, u'&');
 }
 
 void TextTest::decode()

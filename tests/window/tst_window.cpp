@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void initialCaptions();
     void initialState();
     void categoriesSorted();
+    void loadTakesOnlyTheSelection();
     void passwordMasked();
     void mirrorsPanel();
     void refusalShowsInStatusBar();
@@ -116,6 +118,42 @@ void WindowTest::categoriesSorted()
     QCOMPARE(entries, (QStringList{"Arts", "Food", "Internet"}));
     categ->setCurrentRow(1);
     QCOMPARE(master.panel().text(Field::SelectedCategory), "Food");
+}
+
+void WindowTest::loadTakesOnlyTheSelection()
+{
+    GameMaster::Options options;
+    options.questionsDirectory = VEXA_QUESTIONS;
+    GameMaster master(options);
+    MainWindow window(master, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *categ = child<QListWidget>(window, "Categ");
+    QSignalSpy loaded(&master, &GameMaster::questionsLoaded);
+    auto *load = child<QPushButton>(window, "Load");
+
+    // the focus moving into the list chooses nothing
+    categ->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!categ->currentIndex().isValid());
+    QVERIFY(categ->selectedItems().isEmpty());
+    load->click();
+    QCOMPARE(loaded.count(), 0);
+
+    const QRect food = categ->visualItemRect(categ->item(1));
+    QTest::mouseClick(categ->viewport(), Qt::LeftButton, {}, food.center());
+    QCOMPARE(master.panel().text(Field::SelectedCategory), "Food");
+    // a Ctrl-click on the selected entry takes the choice back: Load does nothing
+    QTest::mouseClick(categ->viewport(), Qt::LeftButton, Qt::ControlModifier, food.center());
+    QVERIFY(categ->selectedItems().isEmpty());
+    QCOMPARE(master.panel().text(Field::SelectedCategory), "");
+    load->click();
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(master.panel().text(Field::Category), "");
+
+    QTest::mouseClick(categ->viewport(), Qt::LeftButton, {}, food.center());
+    load->click();
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(master.panel().text(Field::Category), "Food");
 }
 
 void WindowTest::passwordMasked()
