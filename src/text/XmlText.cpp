@@ -86,27 +86,32 @@ QString EscapeCharacterData(const QString &text)
 QString DecodeCharacterData(const QString &text)
 {
     constexpr qsizetype longestReference = 12; // "&#x10FFFF;" and a little slack
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype amp = text.indexOf(u'&', i);
-        if (amp < 0)
-            break;
-        out += QStringView(text).mid(i, amp - i);
-        // a reference is short: look for its ';' only that far, so that a text of many '&'
-        // costs time in proportion to its length
-        const QStringView window = QStringView(text).mid(amp + 1, longestReference);
-        const qsizetype semi = window.indexOf(u';');
-        const auto decoded = semi >= 0 ? decodeReference(window.left(semi)) : std::nullopt;
-        if (decoded) {
-            out += *decoded;
-            i = amp + 1 + semi + 1;
-        } else {
-            out += u'&';
-            i = amp + 1;
+    // a decoded reference is never longer than the reference, so the text's size is enough
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    const QStringView from(text);
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const QChar c = from[i];
+        if (c != u'&') {
+            *to++ = c;
+            continue;
         }
+        // a reference is short: its ';' is looked for only that far, so that a text of many
+        // '&' costs time in proportion to its length
+        const QStringView window = from.mid(i + 1, longestReference);
+        qsizetype semi = 0;
+        while (semi < window.size() && window[semi] != u';')
+            ++semi;
+        const auto decoded =
+            semi < window.size() ? decodeReference(window.left(semi)) : std::nullopt;
+        if (!decoded) {
+            *to++ = c;
+            continue;
+        }
+        for (const QChar d : *decoded)
+            *to++ = d;
+        i += semi + 1;
     }
-    out += QStringView(text).mid(i);
+    out.truncate(to - out.constData());
     return out;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+// The benchmark's sections; each prints its figures.
+
+void PauseCost();
+void AnswerLatency(int questions);
+void Flood(int messages, int participants);
+void HostilePieces();
