@@ -29,12 +29,15 @@ QList<QByteArray> StanzaSplitter::feed(QByteArrayView bytes)
     QList<QByteArray> out;
     m_buffer.append(bytes);
     while (m_scanned < m_buffer.size()) {
+        // the limit holds however the bytes arrive: checked as they are scanned, not per read,
+        // before a byte that would make what is held longer than the limit
+        const qsizetype held = heldFrom();
+        if (held >= 0 && m_scanned - held >= m_limit) {
+            overflow();
+            continue;
+        }
         step(m_scanned, out);
         ++m_scanned;
-        // the limit holds however the bytes arrive: checked as they are scanned, not per read
-        const qsizetype held = heldFrom();
-        if (held >= 0 && m_scanned - held > m_limit)
-            overflow();
     }
     compact();
     return out;
@@ -60,7 +63,7 @@ qsizetype StanzaSplitter::heldFrom() const
 
 void StanzaSplitter::overflow()
 {
-    // a piece this long is garbage or hostile: drop what is held and go on from the next byte
+    // a piece this long is garbage or hostile: drop what is held and go on from this byte
     const QByteArray rest = m_buffer.mid(m_scanned);
     reset();
     ++m_overflows;

@@ -134,6 +134,8 @@ void SplitterTest::limitHoldsForAnySegmentation_data()
             segment == 0 ? "at once" : QByteArray::number(segment) + "-byte reads";
         QTest::newRow(reads + ", longer than the limit") << segment << 1500 << false;
         QTest::newRow(reads + ", at the limit") << segment << 1024 << true;
+        // found by fuzzing: the byte that ended a piece was let through before the check
+        QTest::newRow(reads + ", a byte over the limit") << segment << 1025 << false;
     }
 }
 
