@@ -7,6 +7,7 @@
 #include "PlayerClient.h"
 #include "Sections.h"
 #include "app/GameMaster.h"
+#include "dialect/DialectLink.h"
 #include "dialect/StanzaSplitter.h"
 #include "game/CooperativePause.h"
 
@@ -125,7 +126,7 @@ void Flood(int messages, int participants)
     constexpr qsizetype Segment = 64 * 1024;
     for (qsizetype at = 0; at < stream.size(); at += Segment) {
         for (const QByteArray &piece : splitter.feed(stream.mid(at, Segment))) {
-            master.handleChunk(QString::fromUtf8(piece));
+            master.dialect()->handleChunk(QString::fromUtf8(piece));
             ++handled;
         }
     }

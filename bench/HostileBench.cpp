@@ -4,6 +4,7 @@
 #include "BenchTools.h"
 #include "Sections.h"
 #include "app/GameMaster.h"
+#include "dialect/DialectLink.h"
 #include "dialect/StanzaSplitter.h"
 
 #include <cstdio>
@@ -63,7 +64,8 @@ void HostilePieces()
         double handled = 0;
         for (const bool running : {false, true}) {
             master.state().gameRunning = running;
-            handled = std::max(handled, MillisecondsOf([&] { master.handleChunk(chunk); }));
+            handled =
+                std::max(handled, MillisecondsOf([&] { master.dialect()->handleChunk(chunk); }));
         }
         std::printf("hostile: 1 MiB of %-18s split in %6.2f ms, handled in %6.2f ms\n",
                     pattern.name, split, handled);

@@ -2,6 +2,7 @@
 // states where each has most to do: connected, in the room, and with a game running.
 
 #include "app/GameMaster.h"
+#include "dialect/DialectLink.h"
 #include "dialect/StanzaSplitter.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // the pieces as the socket hands them on, and the whole input as one piece besides
     StanzaSplitter splitter;
     for (const QByteArray &piece : splitter.feed(bytes))
-        master.handleChunk(QString::fromUtf8(piece));
-    master.handleChunk(QString::fromUtf8(bytes));
+        master.dialect()->handleChunk(QString::fromUtf8(piece));
+    master.dialect()->handleChunk(QString::fromUtf8(bytes));
     return 0;
 }

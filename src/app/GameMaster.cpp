@@ -1,5 +1,7 @@
 #include "GameMaster.h"
 
+#include "dialect/DialectLink.h"
+
 using Field = Panel::Field;
 
 GameMaster::GameMaster(const Options &options, QObject *parent)
@@ -7,29 +9,31 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     , m_options(options)
     , m_random(options.seed)
     , m_pause(options.pace)
-    , m_connection(m_socket, m_panel, m_state, m_options.server)
-    , m_room(m_socket, m_panel, m_state, m_options.server)
-    , m_poster(m_socket, m_panel, m_options.server, [this] { return m_random.next(); })
+    , m_link(makeLink(*this))
+    , m_lines(m_link->understandsStyleCodes())
     , m_picker(m_bank, m_panel, m_state, [this] { return m_random.next(); })
-    , m_driver({m_socket, m_panel, m_state, m_room, m_poster, m_bank, m_picker, m_pause})
-    , m_traffic({m_panel, m_state, m_room, m_poster, m_driver})
+    , m_driver({*m_link, m_panel, m_state, m_bank, m_picker, m_pause, m_lines})
+    , m_traffic({m_panel, m_state, *m_link, m_driver, m_lines})
 {
-    connect(&m_socket, &ChatSocket::dataArrived, this, &GameMaster::handleChunk);
-    connect(&m_connection, &ChatConnection::connectionLost, &m_room,
-            &RoomMembership::connectionLost);
-    connect(&m_connection, &ChatConnection::loggedOut, &m_room, &RoomMembership::connectionClosed);
+    m_dialect = qobject_cast<DialectLink *>(m_link.get());
+    connect(m_link.get(), &RoomLink::lineTyped, this,
+            [this](const RoomLine &line) { m_traffic.handle(line); });
+}
+
+GameMaster::~GameMaster() = default;
+
+std::unique_ptr<RoomLink> GameMaster::makeLink(GameMaster &master)
+{
+    auto dialect =
+        std::make_unique<DialectLink>(master.m_panel, master.m_state, master.m_options.server,
+                                      [&master] { return master.m_random.next(); });
+    master.m_dialect = dialect.get();
+    return dialect;
 }
 
 void GameMaster::setPasswordSource(std::function<QString()> source)
 {
-    m_connection.setPasswordSource(std::move(source));
-}
-
-void GameMaster::handleChunk(const QString &chunk)
-{
-    m_connection.handleIncoming(chunk);
-    m_room.checkRoomReply(chunk);
-    m_traffic.handle(chunk);
+    m_link->setPasswordSource(std::move(source));
 }
 
 void GameMaster::loadClicked()

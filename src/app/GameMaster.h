@@ -1,32 +1,36 @@
 #pragma once
 
-#include "dialect/ChatConnection.h"
-#include "dialect/ChatSocket.h"
-#include "dialect/GroupPoster.h"
-#include "dialect/RoomMembership.h"
 #include "dialect/ServerSettings.h"
 #include "game/CooperativePause.h"
 #include "game/GameDriver.h"
+#include "game/GameLines.h"
 #include "game/GameTraffic.h"
 #include "game/QuestionBank.h"
 #include "game/QuestionPicker.h"
 #include "game/RandomSource.h"
+#include "link/RoomLink.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 
+class DialectLink;
+
 /// The whole game master without its window: the operator's buttons as calls, the texts and lists
-/// as a Panel, and every received piece passed through the login, room and game stages in turn.
+/// as a Panel, the link to the chat service chosen by protocol, and the game that plays over it.
 class GameMaster final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GameMaster)
 
 public:
+    enum class Protocol { Dialect, Xmpp };
+
     struct Options {
+        Protocol protocol = Protocol::Dialect;
         ServerSettings server;
         QString questionsDirectory;
         std::optional<quint64> seed;
@@ -34,23 +38,21 @@ public:
     };
 
     explicit GameMaster(const Options &options, QObject *parent = nullptr);
+    ~GameMaster() override;
 
     Panel &panel() { return m_panel; }
     StateVariables &state() { return m_state; }
     const QuestionBank &bank() const { return m_bank; }
-    GroupPoster &poster() { return m_poster; }
-    ChatSocket &socket() { return m_socket; }
-    const ServerSettings &server() const { return m_options.server; }
+    RoomLink &link() { return *m_link; }
+    /// The dialect's link, to hand it received pieces directly; null for another protocol.
+    DialectLink *dialect() { return m_dialect; }
     bool isGameRunning() const { return m_driver.isRunning(); }
 
     void setPasswordSource(std::function<QString()> source);
-    void setHandshakeLimit(std::chrono::milliseconds limit)
-    {
-        m_connection.setHandshakeLimit(limit);
-    }
+    void setHandshakeLimit(std::chrono::milliseconds limit) { m_link->setHandshakeLimit(limit); }
 
-    void loginClicked() { m_connection.loginClicked(); }
-    void joinClicked() { m_room.joinClicked(); }
+    void loginClicked() { m_link->loginClicked(); }
+    void joinClicked() { m_link->joinClicked(); }
     /// Loads the selected category; reports through questionsLoaded or loadFailed.
     void loadClicked();
     void newQClicked() { m_picker.newQ(); }
@@ -58,25 +60,23 @@ public:
     /// Ends every wait of a running game at once, so nothing is left on the stack at exit.
     void shutdown() { m_pause.abort(); }
 
-    /// One received piece, through the login, room and game stages in turn.
-    void handleChunk(const QString &chunk);
-
 signals:
     void questionsLoaded();
     /// The category file could not be read; message names the file and the reason.
     void loadFailed(const QString &message);
 
 private:
+    static std::unique_ptr<RoomLink> makeLink(GameMaster &master);
+
     Options m_options;
     RandomSource m_random;
     Panel m_panel;
     StateVariables m_state;
-    ChatSocket m_socket;
     CooperativePause m_pause;
     QuestionBank m_bank;
-    ChatConnection m_connection;
-    RoomMembership m_room;
-    GroupPoster m_poster;
+    std::unique_ptr<RoomLink> m_link;
+    DialectLink *m_dialect = nullptr;
+    GameLines m_lines;
     QuestionPicker m_picker;
     GameDriver m_driver;
     GameTraffic m_traffic;

@@ -55,13 +55,14 @@ void ChatConnection::onConnected()
 void ChatConnection::onLost(const QString &reason)
 {
     m_handshake.stop();
-    m_panel.setText(Field::Notice, QStringLiteral("Connection to %1:%2 lost: %3")
-                                       .arg(m_settings.connectHost)
-                                       .arg(m_settings.port)
-                                       .arg(reason));
+    const QString notice = QStringLiteral("Connection to %1:%2 lost: %3")
+                               .arg(m_settings.connectHost)
+                               .arg(m_settings.port)
+                               .arg(reason);
+    m_panel.setText(Field::Notice, notice);
     setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
     m_state.loginState = 0;
-    emit connectionLost();
+    emit connectionLost(notice);
 }
 
 QString ChatConnection::credential(const QString &jid, const QString &password)
@@ -94,12 +95,14 @@ void ChatConnection::handleIncoming(const QString &chunk)
         m_handshake.stop();
         setProgress(QStringLiteral("Connected"), QStringLiteral("Logout"), true);
         m_state.loginState = 1;
+        emit loggedIn();
     }
     if (Contains(Wire::AuthFailure, chunk)) {
         m_handshake.stop();
         m_socket.close();
         setProgress(QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
         m_state.loginState = 0;
+        emit loginRefused();
     }
 }
 
@@ -115,9 +118,10 @@ void ChatConnection::onHandshakeExpired()
     if (m_state.loginState != 0)
         return;
     m_socket.close();
-    m_panel.setText(Field::Notice, QStringLiteral("The server at %1:%2 did not finish the login.")
-                                       .arg(m_settings.connectHost)
-                                       .arg(m_settings.port));
+    const QString notice = QStringLiteral("The server at %1:%2 did not finish the login.")
+                               .arg(m_settings.connectHost)
+                               .arg(m_settings.port);
+    m_panel.setText(Field::Notice, notice);
     setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
-    emit connectionLost();
+    emit connectionLost(notice);
 }

@@ -39,8 +39,13 @@ public:
     static QString credential(const QString &jid, const QString &password);
 
 signals:
-    /// The connection went down without a Logout: the server closed it or it failed.
-    void connectionLost();
+    /// The resource is bound: logged in.
+    void loggedIn();
+    /// The server refused the JID or the password.
+    void loginRefused();
+    /// The connection went down without a Logout: the server closed it, it failed, or the login
+    /// was given up; reason in words.
+    void connectionLost(const QString &reason);
     /// The operator logged out.
     void loggedOut();
 

@@ -17,6 +17,16 @@ void ChatSocket::close()
     ++m_generation;
 }
 
+void ChatSocket::closeAfterWriting()
+{
+    if (isConnected())
+        m_socket.flush();
+    m_open = false;
+    m_socket.disconnectFromHost();
+    m_splitter.reset();
+    ++m_generation;
+}
+
 void ChatSocket::connectToRemote()
 {
     m_splitter.reset();

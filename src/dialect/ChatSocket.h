@@ -18,6 +18,8 @@ public:
 
     /// Closes the connection, whatever its state; pieces not yet handed on are dropped.
     void close();
+    /// Writes out what was sent, then closes the connection as close() does.
+    void closeAfterWriting();
     void setRemoteHost(const QString &host) { m_host = host; }
     void setRemotePort(quint16 port) { m_port = port; }
     /// Starts connecting to the remote host and port.

@@ -3,10 +3,8 @@
 #include "GameLines.h"
 #include "QuestionBank.h"
 #include "QuestionPicker.h"
-#include "dialect/ChatSocket.h"
-#include "dialect/GroupPoster.h"
-#include "dialect/RoomMembership.h"
 #include "game/CooperativePause.h"
+#include "link/RoomLink.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 #include "text/CombSort.h"
@@ -63,7 +61,7 @@ void GameDriver::startClicked()
 {
     if (m_running)
         return; // one driver at a time: a nested one would post a second end of game
-    if (!m_parts.socket.isConnected()) {
+    if (!m_parts.link.isConnected()) {
         m_parts.panel.setText(Field::Notice, QStringLiteral("No game: not connected."));
         return;
     }
@@ -85,10 +83,10 @@ void GameDriver::run()
     if (!roundsLeft()) {
         // the last game used up its rounds: no new one until "/restart" or a higher limit
         if (state.sentCount >= SentBeforeRejoin)
-            m_parts.room.leaveAndEnter();
+            m_parts.link.leaveAndEnter();
         return;
     }
-    m_tenure = m_parts.room.tenure();
+    m_tenure = m_parts.link.tenure();
     if (!pickFirstQuestion() || !announce())
         return;
     while (ask() && roundsLeft()) {
@@ -127,22 +125,22 @@ bool GameDriver::announce()
     StateVariables &state = m_parts.state;
     Panel &panel = m_parts.panel;
     state.roundTally = 0;
-    post(GameLines::Announce(), 0);
+    post(m_parts.lines.announce(), 0);
     if (!pause(LineGap))
         return false;
-    post(GameLines::Category(panel.text(Field::Category)), 2);
+    post(m_parts.lines.category(panel.text(Field::Category)), 2);
     state.secondsLeft = CountdownStart;
     m_countdown.start();
     if (!pause(JoinMinute))
         return false;
     if (panel.item(List::Participants, 0).isEmpty()) {
-        post(GameLines::Nobody());
+        post(m_parts.lines.nobody());
         return false;
     }
-    post(GameLines::Start(), 0);
+    post(m_parts.lines.start(), 0);
     if (!pause(LineGap))
         return false;
-    post(GameLines::Rounds(panel.text(Field::Round)), 2);
+    post(m_parts.lines.rounds(panel.text(Field::Round)), 2);
     state.gameRunning = true;
     state.announcePending = false;
     state.questionLocked = true;
@@ -155,7 +153,7 @@ bool GameDriver::ask()
     while (!state.answered) {
         if (m_parts.panel.list(List::Participants).isEmpty())
             return false; // everybody left: the game ends with its scores
-        post(GameLines::Question(state.questionNumber, m_parts.panel.text(Field::Question)));
+        post(m_parts.lines.question(state.questionNumber, m_parts.panel.text(Field::Question)));
         if (!pause(QuestionRepeat))
             return false;
     }
@@ -175,12 +173,12 @@ void GameDriver::endGame()
     CombSort(ranked, ScoreGreater);
     if (!ranked.isEmpty())
         state.highest = ranked.last();
-    post(GameLines::Ended(), 0);
+    post(m_parts.lines.ended(), 0);
     if (!pause(ListingGap))
         return;
     ++state.sentCount;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        post(GameLines::Score(names.at(i), scores.value(i)), 0);
+        post(m_parts.lines.score(names.at(i), scores.value(i)), 0);
         if (!pause(LineGap))
             return;
         ++state.sentCount;
@@ -189,13 +187,13 @@ void GameDriver::endGame()
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (scores.value(i) != highest)
             continue;
-        post(GameLines::Winner(names.at(i), highest));
+        post(m_parts.lines.winner(names.at(i), highest));
         if (!pause(ListingGap))
             return;
     }
     if (!pause(ListingGap))
         return;
-    post(GameLines::RestartHint());
+    post(m_parts.lines.restartHint());
 }
 
 bool GameDriver::pause(std::chrono::milliseconds length)
@@ -209,7 +207,7 @@ bool GameDriver::pause(std::chrono::milliseconds length)
 
 bool GameDriver::stillOn() const
 {
-    return !m_parts.pause.aborted() && m_parts.room.tenure() == m_tenure;
+    return !m_parts.pause.aborted() && m_parts.link.tenure() == m_tenure;
 }
 
 void GameDriver::goIdle()
@@ -223,7 +221,7 @@ void GameDriver::goIdle()
 
 void GameDriver::post(const QString &line, int count)
 {
-    m_parts.poster.post(line);
+    m_parts.link.post(line);
     m_parts.state.sentCount += count;
 }
 

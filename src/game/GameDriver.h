@@ -5,13 +5,12 @@
 
 #include <chrono>
 
-class ChatSocket;
 class CooperativePause;
-class GroupPoster;
+class GameLines;
 class Panel;
 class QuestionBank;
 class QuestionPicker;
-class RoomMembership;
+class RoomLink;
 struct StateVariables;
 
 /// Runs a whole game from the Start click: the announcement and the minute for "/join", each
@@ -24,14 +23,13 @@ class GameDriver final : public QObject
 
 public:
     struct Parts {
-        ChatSocket &socket;
+        RoomLink &link;
         Panel &panel;
         StateVariables &state;
-        RoomMembership &room;
-        GroupPoster &poster;
         QuestionBank &bank;
         QuestionPicker &picker;
         CooperativePause &pause;
+        const GameLines &lines;
     };
 
     explicit GameDriver(const Parts &parts, QObject *parent = nullptr);

@@ -1,78 +1,85 @@
 #include "GameLines.h"
 
-namespace GameLines {
+GameLines::GameLines(bool styleCodes)
+    : m_styleCodes(styleCodes)
+{}
 
-QString Announce()
+QString GameLines::code(const char *hex) const
 {
-    return QStringLiteral(
-        "[f38 TRIVIA GAME WILL START IN 1 minute. TYPE /join IF YOU WANT TO JOIN THE GAME.");
+    return m_styleCodes ? u'[' + QString::fromLatin1(hex) + u' ' : QString();
 }
 
-QString Category(const QString &category)
+QString GameLines::announce() const
 {
-    return QStringLiteral("[f38 CATEGORY IS ") + category;
+    return code("f38") +
+           QStringLiteral("TRIVIA GAME WILL START IN 1 minute. TYPE /join IF YOU WANT TO JOIN THE "
+                          "GAME.");
 }
 
-QString Nobody()
+QString GameLines::category(const QString &category) const
 {
-    return QStringLiteral("[c35 NOBODY JOINED THE GAME. THE GAME WILL END!");
+    return code("f38") + QStringLiteral("CATEGORY IS ") + category;
 }
 
-QString Start()
+QString GameLines::nobody() const
 {
-    return QStringLiteral("[c35 THE GAME WILL NOW START");
+    return code("c35") + QStringLiteral("NOBODY JOINED THE GAME. THE GAME WILL END!");
 }
 
-QString Rounds(const QString &roundText)
+QString GameLines::start() const
 {
-    return QStringLiteral("[c35 ") + roundText + QStringLiteral(" rounds of trivia questions");
+    return code("c35") + QStringLiteral("THE GAME WILL NOW START");
 }
 
-QString Question(int number, const QString &question)
+QString GameLines::rounds(const QString &roundText) const
 {
-    return QStringLiteral("Q") + QString::number(number) + QStringLiteral(": [0a0 ") + question;
+    return code("c35") + roundText + QStringLiteral(" rounds of trivia questions");
 }
 
-QString Ended()
+QString GameLines::question(int number, const QString &question) const
 {
-    return QStringLiteral("[a00 THE GAME HAS ENDED. DISPLAYING SCORES:");
+    return QStringLiteral("Q") + QString::number(number) + QStringLiteral(": ") + code("0a0") +
+           question;
 }
 
-QString Score(const QString &name, const QString &score)
+QString GameLines::ended() const
 {
-    return QStringLiteral("[0a0 ") + name + QStringLiteral(" = ") + score;
+    return code("a00") + QStringLiteral("THE GAME HAS ENDED. DISPLAYING SCORES:");
 }
 
-QString Winner(const QString &name, const QString &highest)
+QString GameLines::score(const QString &name, const QString &score) const
 {
-    return QStringLiteral("[a00 THE WINNER IS ") + name + QStringLiteral(" WITH ") + highest +
-           QStringLiteral(" POINTS!");
+    return code("0a0") + name + QStringLiteral(" = ") + score;
 }
 
-QString RestartHint()
+QString GameLines::winner(const QString &name, const QString &highest) const
 {
-    return QStringLiteral("[c35 TYPE /restart TO PLAY A NEW GAME");
+    return code("a00") + QStringLiteral("THE WINNER IS ") + name + QStringLiteral(" WITH ") +
+           highest + QStringLiteral(" POINTS!");
 }
 
-QString Joined(const QString &name)
+QString GameLines::restartHint() const
 {
-    return QStringLiteral("[c90 ") + name + QStringLiteral(" [a0a has joined the game!");
+    return code("c35") + QStringLiteral("TYPE /restart TO PLAY A NEW GAME");
 }
 
-QString Already(const QString &name)
+QString GameLines::joined(const QString &name) const
 {
-    return QStringLiteral("[c90 ") + name +
-           QStringLiteral(" [a0a you have already joined the game!");
+    return code("c90") + name + u' ' + code("a0a") + QStringLiteral("has joined the game!");
 }
 
-QString Left(const QString &name)
+QString GameLines::already(const QString &name) const
 {
-    return QStringLiteral("[c90 ") + name + QStringLiteral(" [a0a has left the game!");
+    return code("c90") + name + u' ' + code("a0a") +
+           QStringLiteral("you have already joined the game!");
 }
 
-QString Correct(const QString &name)
+QString GameLines::left(const QString &name) const
 {
-    return QStringLiteral("[c90 ") + name + QStringLiteral(" [00a got the correct answer! 1pt!");
+    return code("c90") + name + u' ' + code("a0a") + QStringLiteral("has left the game!");
 }
 
-} // namespace GameLines
+QString GameLines::correct(const QString &name) const
+{
+    return code("c90") + name + u' ' + code("00a") + QStringLiteral("got the correct answer! 1pt!");
+}

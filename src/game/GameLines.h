@@ -2,24 +2,32 @@
 
 #include <QString>
 
-// The chat lines the game posts. Each begins with a style code ("[" three hex digits and a blank)
-// that the players' chat clients turn into colour.
+/// The chat lines the game posts. In the service's dialect each begins with a style code ("["
+/// three hex digits and a blank) that the players' chat clients turn into colour; where the
+/// clients do not know the codes they are left out, and nothing else of a line changes.
+class GameLines
+{
+public:
+    explicit GameLines(bool styleCodes = true);
 
-namespace GameLines {
+    QString announce() const;
+    QString category(const QString &category) const;
+    QString nobody() const;
+    QString start() const;
+    QString rounds(const QString &roundText) const;
+    QString question(int number, const QString &question) const;
+    QString ended() const;
+    QString score(const QString &name, const QString &score) const;
+    QString winner(const QString &name, const QString &highest) const;
+    QString restartHint() const;
+    QString joined(const QString &name) const;
+    QString already(const QString &name) const;
+    QString left(const QString &name) const;
+    QString correct(const QString &name) const;
 
-QString Announce();
-QString Category(const QString &category);
-QString Nobody();
-QString Start();
-QString Rounds(const QString &roundText);
-QString Question(int number, const QString &question);
-QString Ended();
-QString Score(const QString &name, const QString &score);
-QString Winner(const QString &name, const QString &highest);
-QString RestartHint();
-QString Joined(const QString &name);
-QString Already(const QString &name);
-QString Left(const QString &name);
-QString Correct(const QString &name);
+private:
+    /// The style code "[" + hex + " ", or nothing where codes are not understood.
+    QString code(const char *hex) const;
 
-} // namespace GameLines
+    bool m_styleCodes;
+};

@@ -2,14 +2,10 @@
 
 #include "GameDriver.h"
 #include "GameLines.h"
-#include "dialect/GroupPoster.h"
-#include "dialect/RoomMembership.h"
-#include "dialect/WireMessages.h"
+#include "link/RoomLink.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 #include "text/CombSort.h"
-#include "text/Substring.h"
-#include "text/XmlText.h"
 
 using Field = Panel::Field;
 using List = Panel::List;
@@ -18,42 +14,28 @@ GameTraffic::GameTraffic(const Parts &parts)
     : m_parts(parts)
 {}
 
-QString GameTraffic::sender(const QString &chunk)
+void GameTraffic::handle(const RoomLine &line)
 {
-    return DecodeCharacterData(Between(Wire::SenderStart, Wire::RoomAttribute, chunk));
-}
-
-QString GameTraffic::room(const QString &chunk)
-{
-    return DecodeCharacterData(Between(Wire::RoomAttribute, Wire::RoomEnd, chunk));
-}
-
-QString GameTraffic::body(const QString &chunk, const QString &room)
-{
-    return DecodeCharacterData(Between(Wire::BodyStart(room), Wire::BodyEnd, chunk));
-}
-
-void GameTraffic::handle(const QString &chunk)
-{
+    using Command = RoomLine::Command;
     StateVariables &state = m_parts.state;
     if (!state.gameRunning) {
-        if (Contains(Wire::RestartCommand, chunk))
+        if (line.has(Command::Restart))
             restart();
-        if (Contains(Wire::JoinCommand, chunk) && !joinPlayer(chunk))
+        if (line.has(Command::Join) && !joinPlayer(line.sender))
             return;
-        if (Contains(Wire::J0inCommand, chunk) && !joinPlayer(chunk))
+        if (line.has(Command::J0in) && !joinPlayer(line.sender))
             return;
-        if (Contains(Wire::LeaveCommand, chunk))
-            removePlayer(chunk);
+        if (line.has(Command::Leave))
+            removePlayer(line.sender);
     }
     if (!state.gameRunning)
         return;
     // during a game "/join" is neither a command nor an answer
-    if (Contains(Wire::JoinCommand, chunk) || Contains(Wire::J0inCommand, chunk))
+    if (line.has(Command::Join) || line.has(Command::J0in))
         return;
-    if (Contains(Wire::LeaveCommand, chunk))
-        removePlayer(chunk);
-    checkAnswer(chunk);
+    if (line.has(Command::Leave))
+        removePlayer(line.sender);
+    checkAnswer(line);
 }
 
 void GameTraffic::restart()
@@ -69,42 +51,41 @@ void GameTraffic::restart()
     // a fresh tally lets the new game past the used-up-rounds test; leaving and entering empties
     // the player table, and the driver resets the flags, the countdown and the numbering itself
     m_parts.state.roundTally = 0;
-    m_parts.room.leaveAndEnter();
+    m_parts.link.leaveAndEnter();
     driver.startClicked();
 }
 
-bool GameTraffic::joinPlayer(const QString &chunk)
+bool GameTraffic::joinPlayer(const QString &joiner)
 {
-    const QString joiner = sender(chunk);
     if (joiner == m_parts.panel.text(Field::Nick))
         return false; // the program never joins its own game
     if (joiner.isEmpty() || m_parts.panel.list(List::Participants).contains(joiner)) {
-        post(GameLines::Already(joiner));
+        post(m_parts.lines.already(joiner));
         return false;
     }
     m_parts.panel.append(List::Participants, joiner);
     m_parts.panel.append(List::Scores, QStringLiteral("0"));
-    post(GameLines::Joined(joiner));
+    post(m_parts.lines.joined(joiner));
     return true;
 }
 
-void GameTraffic::removePlayer(const QString &chunk)
+void GameTraffic::removePlayer(const QString &leaver)
 {
-    const qsizetype index = m_parts.panel.list(List::Participants).indexOf(sender(chunk));
+    const qsizetype index = m_parts.panel.list(List::Participants).indexOf(leaver);
     if (index < 0)
         return;
-    post(GameLines::Left(m_parts.panel.item(List::Participants, index)));
+    post(m_parts.lines.left(m_parts.panel.item(List::Participants, index)));
     m_parts.panel.removeAt(List::Participants, index);
     m_parts.panel.removeAt(List::Scores, index);
 }
 
-void GameTraffic::checkAnswer(const QString &chunk)
+void GameTraffic::checkAnswer(const RoomLine &line)
 {
     StateVariables &state = m_parts.state;
     Panel &panel = m_parts.panel;
-    state.text1 = sender(chunk);
-    state.text2 = room(chunk);
-    state.text3 = body(chunk, panel.text(Field::Room));
+    state.text1 = line.sender;
+    state.text2 = line.room;
+    state.text3 = line.body;
     // one point per question: the first correct line of a player, never an empty one
     if (state.answered || state.text3.isEmpty())
         return;
@@ -117,7 +98,7 @@ void GameTraffic::checkAnswer(const QString &chunk)
     state.answered = true;
     const qlonglong score = panel.item(List::Scores, index).toLongLong() + 1;
     panel.setItem(List::Scores, index, QString::number(score));
-    post(GameLines::Correct(state.text1));
+    post(m_parts.lines.correct(state.text1));
     ++state.roundTally;
     rankScores();
 }
@@ -134,6 +115,6 @@ void GameTraffic::rankScores()
 
 void GameTraffic::post(const QString &line)
 {
-    m_parts.poster.post(line);
+    m_parts.link.post(line);
     ++m_parts.state.sentCount;
 }

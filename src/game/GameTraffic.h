@@ -1,11 +1,13 @@
 #pragma once
 
+#include "link/RoomLine.h"
+
 #include <QString>
 
 class GameDriver;
-class GroupPoster;
+class GameLines;
 class Panel;
-class RoomMembership;
+class RoomLink;
 struct StateVariables;
 
 /// Reads what the players type into the room: "/join", "/j0in", "/leave" and "/restart" while no
@@ -17,26 +19,21 @@ public:
     struct Parts {
         Panel &panel;
         StateVariables &state;
-        RoomMembership &room;
-        GroupPoster &poster;
+        RoomLink &link;
         GameDriver &driver;
+        const GameLines &lines;
     };
 
     explicit GameTraffic(const Parts &parts);
 
-    /// The game's look at one received piece.
-    void handle(const QString &chunk);
-
-    /// The sender, room and body of the first group message in chunk, as typed.
-    static QString sender(const QString &chunk);
-    static QString room(const QString &chunk);
-    static QString body(const QString &chunk, const QString &room);
+    /// The game's look at one line typed in the room.
+    void handle(const RoomLine &line);
 
 private:
     void restart();
-    bool joinPlayer(const QString &chunk);
-    void removePlayer(const QString &chunk);
-    void checkAnswer(const QString &chunk);
+    bool joinPlayer(const QString &joiner);
+    void removePlayer(const QString &leaver);
+    void checkAnswer(const RoomLine &line);
     void rankScores();
     void post(const QString &line);
 

@@ -183,7 +183,7 @@ void LoginTest::logoutSendsNothingAndResets()
     QCOMPARE(m_master->state().loginState, 0);
     QTRY_VERIFY(m_server->members("trivia").isEmpty());
     QCOMPARE(relayed.count(), 0);
-    m_master->poster().post("after logout");  // a send on a closed socket is dropped
+    m_master->link().post("after logout");    // a send on a closed socket is dropped
     QCOMPARE(m_master->state().roomState, 1); // the room state is left as it was
 }
 

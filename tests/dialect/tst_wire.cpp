@@ -1,6 +1,6 @@
 #include "dialect/ChatConnection.h"
+#include "dialect/RoomLineReader.h"
 #include "dialect/WireMessages.h"
-#include "game/GameTraffic.h"
 #include "text/Substring.h"
 
 #include <QTest>
@@ -165,11 +165,11 @@ void WireTest::fields()
 {
     const QString chunk = "<iq type='set'><msg type='groupchat' from='Tom &amp; Jerry' "
                           "room='lobby'>Rock &amp; Roll</msg></iq>";
-    QCOMPARE(GameTraffic::sender(chunk), "Tom & Jerry");
-    QCOMPARE(GameTraffic::room(chunk), "lobby");
-    QCOMPARE(GameTraffic::body(chunk, "lobby"), "Rock & Roll");
-    QCOMPARE(GameTraffic::body(chunk, "other"), "");
-    QCOMPARE(GameTraffic::sender("<iq/>"), "");
+    QCOMPARE(RoomLineReader::sender(chunk), "Tom & Jerry");
+    QCOMPARE(RoomLineReader::room(chunk), "lobby");
+    QCOMPARE(RoomLineReader::body(chunk, "lobby"), "Rock & Roll");
+    QCOMPARE(RoomLineReader::body(chunk, "other"), "");
+    QCOMPARE(RoomLineReader::sender("<iq/>"), "");
 }
 
 void WireTest::credential_data()

@@ -1,4 +1,5 @@
 #include "app/GameMaster.h"
+#include "dialect/DialectLink.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -108,8 +109,8 @@ void TrafficTest::traffic()
     panel.setList(List::Scores, QStringList(players.size(), "0"));
     master.state().gameRunning = running;
     master.state().questionLocked = running;
-    QSignalSpy lines(&master.poster(), &GroupPoster::posted);
-    master.handleChunk(chunk);
+    QSignalSpy lines(&master.link(), &RoomLink::posted);
+    master.dialect()->handleChunk(chunk);
     QStringList seen;
     for (const QList<QVariant> &line : lines)
         seen.append(line.first().toString());
@@ -128,13 +129,13 @@ void TrafficTest::commandsInOneChunk()
     GameMaster master({});
     master.panel().setText(Field::Room, "lobby");
     master.panel().setText(Field::Answer, "Paris");
-    master.handleChunk(message("ann", "/join"));
-    master.handleChunk(message("bob", "/join"));
+    master.dialect()->handleChunk(message("ann", "/join"));
+    master.dialect()->handleChunk(message("bob", "/join"));
     QCOMPARE(master.panel().list(List::Participants), (QStringList{"ann", "bob"}));
     master.state().gameRunning = true;
-    master.handleChunk(message("bob", "Paris"));
-    master.handleChunk(message("ann", "Paris")); // a second correct line scores nothing
-    master.handleChunk(message("bob", "paris"));
+    master.dialect()->handleChunk(message("bob", "Paris"));
+    master.dialect()->handleChunk(message("ann", "Paris")); // a second correct line scores nothing
+    master.dialect()->handleChunk(message("bob", "paris"));
     QCOMPARE(master.panel().list(List::Scores), (QStringList{"0", "1"}));
     QCOMPARE(master.state().roundTally, 1);
 }
@@ -148,7 +149,7 @@ void TrafficTest::rankingByNumber()
     panel.setList(List::Participants, {"ann", "bob", "cy"});
     panel.setList(List::Scores, {"2", "9", "9"});
     master.state().gameRunning = true;
-    master.handleChunk(message("bob", "Paris"));
+    master.dialect()->handleChunk(message("bob", "Paris"));
     QCOMPARE(master.state().sortedScores, (QStringList{"2", "9", "10"}));
     QCOMPARE(master.state().highest, "10");
 }
@@ -162,7 +163,7 @@ void TrafficTest::answerIsReadUnescaped()
     panel.setList(List::Participants, {"<ann>"});
     panel.setList(List::Scores, {"0"});
     master.state().gameRunning = true;
-    master.handleChunk(message("&lt;ann&gt;", "rock &amp; roll", "R&amp;D"));
+    master.dialect()->handleChunk(message("&lt;ann&gt;", "rock &amp; roll", "R&amp;D"));
     QCOMPARE(master.state().text3, "rock & roll");
     QCOMPARE(master.state().text2, "R&D");
     QCOMPARE(panel.list(List::Scores), QStringList{"1"});

@@ -1,0 +1,7 @@
+#include "RoomLink.h"
+
+void RoomLink::leaveAndEnter()
+{
+    joinClicked();
+    joinClicked();
+}
