@@ -1,6 +1,7 @@
 #include "GameMaster.h"
 
 #include "dialect/DialectLink.h"
+#include "xmpp/XmppLink.h"
 
 using Field = Panel::Field;
 
@@ -16,6 +17,8 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     , m_traffic({m_panel, m_state, *m_link, m_driver, m_lines})
 {
     m_dialect = qobject_cast<DialectLink *>(m_link.get());
+    m_panel.setText(Field::Protocol,
+                    m_dialect ? QStringLiteral("Dialect") : QStringLiteral("XMPP"));
     connect(m_link.get(), &RoomLink::lineTyped, this,
             [this](const RoomLine &line) { m_traffic.handle(line); });
 }

@@ -11,6 +11,7 @@
 #include "link/RoomLink.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
+#include "xmpp/XmppSettings.h"
 
 #include <QObject>
 
@@ -31,7 +32,8 @@ public:
 
     struct Options {
         Protocol protocol = Protocol::Dialect;
-        ServerSettings server;
+        ServerSettings server; // the dialect's server
+        XmppSettings xmpp;     // a standard XMPP server
         QString questionsDirectory;
         std::optional<quint64> seed;
         double pace = 1.0;

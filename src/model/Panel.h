@@ -27,7 +27,8 @@ public:
         Question,
         Answer,
         Qnumber,
-        Notice, // what the program refused or what went wrong, for the status bar
+        Notice,   // what the program refused or what went wrong, for the status bar
+        Protocol, // how the program speaks to the chat service
     };
     Q_ENUM(Field)
     enum class Button { Login, Start };

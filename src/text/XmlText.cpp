@@ -73,6 +73,24 @@ QString escape(const QString &text, bool quotes)
 
 } // namespace
 
+QString XmlAllowedCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate() || !isXmlChar(c.unicode())) {
+            out += QChar::ReplacementCharacter;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString EscapeAttribute(const QString &text)
 {
     return escape(text, true);
