@@ -45,7 +45,7 @@ void AnswerLatency(int questions)
     server.listen();
     GameMaster::Options options;
     options.server.port = server.port();
-    options.questionsDirectory = QCoreApplication::applicationDirPath();
+    options.questionsDirectories = {QCoreApplication::applicationDirPath()};
     options.pace = 0.001;
     GameMaster master(options);
     Panel &panel = master.panel();

@@ -23,8 +23,13 @@ void AutoPilot::begin()
 
 void AutoPilot::onText(Panel::Field field, const QString &text)
 {
-    if (field == Field::Status && text == u"Connected" && m_master.state().roomState == 0)
+    // the room is entered after the first login; after a lost link, entering again is the
+    // reconnector's business
+    if (field == Field::Status && text == u"Connected" && m_master.state().roomState == 0 &&
+        !m_entered) {
+        m_entered = true;
         m_master.joinClicked();
+    }
     if (field == Field::RoomStatus && text == u"Joined" && !m_played) {
         m_played = true;
         // the game runs from the top of the event loop, not inside the piece that said "Joined"

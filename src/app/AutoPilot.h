@@ -7,7 +7,7 @@
 class GameMaster;
 
 /// Presses the operator's buttons for a hands-free run: Login, then Join once connected, then
-/// Load and Start once the room says "Joined".
+/// Load and Start once the room says "Joined"; each once.
 class AutoPilot final : public QObject
 {
     Q_OBJECT
@@ -27,5 +27,6 @@ private:
     GameMaster &m_master;
     QString m_category;
     QString m_rounds;
+    bool m_entered = false;
     bool m_played = false;
 };

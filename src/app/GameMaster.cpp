@@ -1,5 +1,6 @@
 #include "GameMaster.h"
 
+#include "QuestionPaths.h"
 #include "dialect/DialectLink.h"
 #include "xmpp/XmppLink.h"
 
@@ -20,7 +21,10 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     m_panel.setText(Field::Protocol,
                     m_dialect ? QStringLiteral("Dialect") : QStringLiteral("XMPP"));
     connect(m_link.get(), &RoomLink::lineTyped, this,
-            [this](const RoomLine &line) { m_traffic.handle(line); });
+            [this](const RoomLine &line) {
+                emit lineHeard(line);
+                m_traffic.handle(line);
+            });
 }
 
 GameMaster::~GameMaster() = default;
@@ -34,6 +38,14 @@ std::unique_ptr<RoomLink> GameMaster::makeLink(GameMaster &master)
     return dialect;
 }
 
+void GameMaster::stop()
+{
+    m_pause.abort();
+    if (!m_stopped)
+        m_link->close();
+    m_stopped = true;
+}
+
 void GameMaster::setPasswordSource(std::function<QString()> source)
 {
     m_link->setPasswordSource(std::move(source));
@@ -44,7 +56,8 @@ void GameMaster::loadClicked()
     const QString category = m_panel.text(Field::SelectedCategory);
     if (!Panel::categories().contains(category))
         return; // nothing selected
-    const QuestionBank::LoadResult result = m_bank.load(m_options.questionsDirectory, category);
+    const QuestionBank::LoadResult result =
+        m_bank.load(QuestionPaths::find(m_options.questionsDirectories, category), category);
     if (!result.ok) {
         const QString message =
             QStringLiteral("Could not read %1: %2").arg(result.path, result.error);

@@ -32,9 +32,9 @@ public:
 
     struct Options {
         Protocol protocol = Protocol::Dialect;
-        ServerSettings server; // the dialect's server
-        XmppSettings xmpp;     // a standard XMPP server
-        QString questionsDirectory;
+        ServerSettings server;            // the dialect's server
+        XmppSettings xmpp;                // a standard XMPP server
+        QStringList questionsDirectories; // searched in order for a category's file
         std::optional<quint64> seed;
         double pace = 1.0;
     };
@@ -61,8 +61,13 @@ public:
     void startClicked() { m_driver.startClicked(); }
     /// Ends every wait of a running game at once, so nothing is left on the stack at exit.
     void shutdown() { m_pause.abort(); }
+    /// Stops cleanly: a game under way ends without a further line, the room is left and the
+    /// connection closed.
+    void stop();
 
 signals:
+    /// A line typed in the room, told before the game reads it.
+    void lineHeard(const RoomLine &line);
     void questionsLoaded();
     /// The category file could not be read; message names the file and the reason.
     void loadFailed(const QString &message);
@@ -82,4 +87,5 @@ private:
     QuestionPicker m_picker;
     GameDriver m_driver;
     GameTraffic m_traffic;
+    bool m_stopped = false;
 };

@@ -5,25 +5,32 @@
 #include <QString>
 #include <QStringList>
 
-/// What the program is told at start: the settings file in the user's configuration directory,
-/// overridden by the command line.
+#include <optional>
+
+/// What the program is told at start: a settings file (the user's, or one named with --config),
+/// overridden by the command line. Every setting has the same name in both.
 struct Options {
     GameMaster::Options game;
-    // to fill the window for an operator who starts it from a script
+    // the operator's boxes, for a program started from a script or as a service
     QString jid;
     QString room;
     QString nick;
     QString rounds;
     QString category;
     bool autoPlay = false;
+    bool headless = false;
+    std::optional<bool> reconnect; // unset: on when headless, off with the window
+    bool verbose = false;
     QString passwordFile;
+    QString configFile; // the settings file read; empty: the user's
 
-    /// Reads the settings file (questionsDirectory stays empty unless one is named), then arguments
-    /// (arguments[0] is the program). On a bad value returns false and sets error; with --help or
-    /// --version sets exitNow and the text to print.
+    /// Reads the settings file, then arguments (arguments[0] is the program). On a bad value
+    /// returns false and sets error; with --help sets exitNow and the text to print.
     bool parse(const QStringList &arguments, QString *error, bool *exitNow, QString *text);
     /// The password for a hands-free login: the file's first line, or VEXA_PASSWORD.
     QString password() const;
-    /// Where the settings file lives.
-    static QString settingsPath();
+    /// Whether a lost link is logged in again by itself.
+    bool reconnects() const { return reconnect.value_or(headless); }
+    /// The user's settings file.
+    static QString userSettingsPath();
 };

@@ -1,13 +1,16 @@
-#include "Options.h"
-#include "app/AutoPilot.h"
-#include "app/GameMaster.h"
-#include "window/MainWindow.h"
+// The vexa program. With --headless it runs the game master itself, with Qt Core and Network
+// only; otherwise it hands over to the window program beside it, which loads the widgets.
 
-#include <QApplication>
-#include <QTimer>
+#include "Headless.h"
+#include "Options.h"
+#include "QuestionPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
-#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -19,57 +22,49 @@ QStringList argumentList(int argc, char **argv)
     return arguments;
 }
 
-void fillWindow(Panel &panel, const Options &options)
+// The window program: beside this one in a build, in libexec once installed.
+QString windowProgram()
 {
-    using Field = Panel::Field;
-    panel.setText(Field::Jid, options.jid);
-    panel.setText(Field::Room, options.room);
-    panel.setText(Field::Nick, options.nick);
-    panel.setText(Field::Round, options.rounds);
-    if (Panel::categories().contains(options.category))
-        panel.setText(Field::SelectedCategory, options.category);
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString &path : {here.filePath(QStringLiteral("vexa-window")),
+                                here.filePath(QStringLiteral(VEXA_WINDOW_FROM_BIN))}) {
+        if (QFileInfo(path).isExecutable())
+            return QFileInfo(path).canonicalFilePath();
+    }
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
     Options options;
     QString error;
     QString text;
     bool exitNow = false;
-    // read before the window system is needed, so --help works without a display
     if (!options.parse(argumentList(argc, argv), &error, &exitNow, &text)) {
         std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
-        return 2;
+        return ExitCode::BadSettings;
     }
     if (exitNow) {
         std::fputs(qPrintable(text), stdout);
         return 0;
     }
-    QApplication app(argc, argv);
-    if (options.game.questionsDirectory.isEmpty())
-        options.game.questionsDirectory = QCoreApplication::applicationDirPath();
-
-    GameMaster master(options.game);
-    MainWindow window(master, options.autoPlay);
-    fillWindow(master.panel(), options);
-    std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself
-    if (options.autoPlay) {
-        pilot = std::make_unique<AutoPilot>(master, options.category, options.rounds);
-        master.setPasswordSource([&options] { return options.password(); });
-        QObject::connect(&master.panel(), &Panel::textChanged,
-                         [](Panel::Field field, const QString &notice) {
-                             if (field == Panel::Field::Notice)
-                                 std::fprintf(stderr, "vexa: %s\n", qPrintable(notice));
-                         });
-        QTimer::singleShot(0, pilot.get(), &AutoPilot::begin);
-    } else {
-        master.setPasswordSource([&window] { return window.password(); });
+    if (!options.headless) {
+        const QString window = windowProgram();
+        if (!window.isEmpty()) {
+            const QByteArray path = QFile::encodeName(window);
+            ::execv(path.constData(), argv);
+        }
+        std::fprintf(stderr,
+                     "vexa: the window program cannot be started (%s); --headless runs "
+                     "without it\n",
+                     window.isEmpty() ? "not found" : "exec failed");
+        return ExitCode::BadSettings;
     }
-    window.show();
-    const int code = QApplication::exec();
-    master.shutdown();
-    return code;
+    if (options.game.questionsDirectories.isEmpty())
+        options.game.questionsDirectories = QuestionPaths::defaults();
+    return RunHeadless(options);
 }

@@ -16,10 +16,11 @@ DialectLink::DialectLink(Panel &panel, StateVariables &state, const ServerSettin
     , m_poster(m_socket, panel, m_settings, std::move(random))
 {
     connect(&m_socket, &ChatSocket::dataArrived, this, &DialectLink::handleChunk);
+    // the loss is told first, while the room state still shows where the program was
+    connect(&m_connection, &ChatConnection::connectionLost, this, &RoomLink::connectionLost);
     connect(&m_connection, &ChatConnection::connectionLost, &m_room,
             &RoomMembership::connectionLost);
     connect(&m_connection, &ChatConnection::loggedOut, &m_room, &RoomMembership::connectionClosed);
-    connect(&m_connection, &ChatConnection::connectionLost, this, &RoomLink::connectionLost);
     connect(&m_connection, &ChatConnection::loggedIn, this, &RoomLink::loggedIn);
     connect(&m_connection, &ChatConnection::loginRefused, this,
             [this] { emit loginRefused(QStringLiteral("the server refused the login")); });

@@ -50,6 +50,7 @@ signals:
     void loggedIn();
     /// The server refused the account or its password.
     void loginRefused(const QString &reason);
-    /// The connection went down without a Logout, or a login could not be completed.
+    /// The connection went down without a Logout, or a login could not be completed. Told
+    /// before the room is emptied, so that the room state still shows where the program was.
     void connectionLost(const QString &reason);
 };

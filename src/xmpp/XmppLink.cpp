@@ -93,8 +93,8 @@ void XmppLink::onLost(const QString &reason)
     m_panel.setText(Field::Notice, notice);
     setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
     m_state.loginState = 0;
-    leftRoom(); // the room went with the link, its players with it
-    emit connectionLost(notice);
+    emit connectionLost(notice); // told while the room state still shows where the program was
+    leftRoom();                  // the room went with the link, its players with it
 }
 
 void XmppLink::joinClicked()

@@ -72,7 +72,7 @@ void OptionsTest::commandLine()
     QCOMPARE(server.greetingStreamId, "s");
     QCOMPARE(options.game.seed, 9u);
     QCOMPARE(options.game.pace, 0.5);
-    QCOMPARE(options.game.questionsDirectory, "/q");
+    QCOMPARE(options.game.questionsDirectories, QStringList{"/q"});
     QCOMPARE(options.rounds, "05");
     QCOMPARE(options.category, "Food");
     QVERIFY(options.autoPlay);

@@ -66,7 +66,7 @@ void BankTest::load()
 void BankTest::loadThroughWindow()
 {
     GameMaster::Options options;
-    options.questionsDirectory = VEXA_QUESTIONS;
+    options.questionsDirectories = {VEXA_QUESTIONS};
     GameMaster master(options);
     QSignalSpy loaded(&master, &GameMaster::questionsLoaded);
     master.loadClicked(); // nothing selected: nothing happens
@@ -89,7 +89,7 @@ void BankTest::missingFileKeepsBank()
     QTemporaryDir dir;
     QVERIFY(QFile::copy(VEXA_QUESTIONS "/Arts.txt", dir.filePath("Arts.txt")));
     GameMaster::Options options;
-    options.questionsDirectory = dir.path();
+    options.questionsDirectories = {dir.path()};
     GameMaster master(options);
     QSignalSpy failed(&master, &GameMaster::loadFailed);
     master.panel().setText(Field::SelectedCategory, "Arts");

@@ -31,7 +31,7 @@ bool GameFixture::setUp(const QString &category, const QString &rounds, bool ent
         return false;
     GameMaster::Options options;
     options.server.port = m_server->port();
-    options.questionsDirectory = VEXA_QUESTIONS;
+    options.questionsDirectories = {VEXA_QUESTIONS};
     options.seed = 7;
     options.pace = Pace;
     m_master = std::make_unique<GameMaster>(options);

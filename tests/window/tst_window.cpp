@@ -123,7 +123,7 @@ void WindowTest::categoriesSorted()
 void WindowTest::loadTakesOnlyTheSelection()
 {
     GameMaster::Options options;
-    options.questionsDirectory = VEXA_QUESTIONS;
+    options.questionsDirectories = {VEXA_QUESTIONS};
     GameMaster master(options);
     MainWindow window(master, true);
     window.show();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+/// Where the question files are: the user's own folder first, then the ones shipped with the
+/// program (beside it in a build, under share/vexa/questions once installed).
+namespace QuestionPaths {
+
+/// The folders searched when none is named.
+QStringList defaults();
+/// The first of directories that holds category's file; the last one when none does, so that
+/// an error names a place the file was looked for.
+QString find(const QStringList &directories, const QString &category);
+
+} // namespace QuestionPaths

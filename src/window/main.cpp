@@ -1,0 +1,85 @@
+// The vexa-window program: the operator's window over the game master. The vexa program starts
+// it unless told to run headless.
+
+#include "app/AutoPilot.h"
+#include "app/GameMaster.h"
+#include "app/Options.h"
+#include "app/QuestionPaths.h"
+#include "app/Reconnector.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void fillWindow(Panel &panel, const Options &options)
+{
+    using Field = Panel::Field;
+    panel.setText(Field::Jid, options.jid);
+    panel.setText(Field::Room, options.room);
+    panel.setText(Field::Nick, options.nick);
+    panel.setText(Field::Round, options.rounds);
+    if (Panel::categories().contains(options.category))
+        panel.setText(Field::SelectedCategory, options.category);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    // read before the window system is needed, so --help works without a display
+    if (!options.parse(argumentList(argc, argv), &error, &exitNow, &text)) {
+        std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
+        return 2;
+    }
+    if (exitNow) {
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    if (options.game.questionsDirectories.isEmpty())
+        options.game.questionsDirectories = QuestionPaths::defaults();
+
+    GameMaster master(options.game);
+    MainWindow window(master, options.autoPlay);
+    fillWindow(master.panel(), options);
+    std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself
+    if (options.autoPlay) {
+        pilot = std::make_unique<AutoPilot>(master, options.category, options.rounds);
+        master.setPasswordSource([&options] { return options.password(); });
+        QObject::connect(&master.panel(), &Panel::textChanged,
+                         [](Panel::Field field, const QString &notice) {
+                             if (field == Panel::Field::Notice)
+                                 std::fprintf(stderr, "vexa: %s\n", qPrintable(notice));
+                         });
+        QTimer::singleShot(0, pilot.get(), &AutoPilot::begin);
+    } else {
+        master.setPasswordSource([&window] { return window.password(); });
+    }
+    std::unique_ptr<Reconnector> reconnector;
+    if (options.reconnects())
+        reconnector = std::make_unique<Reconnector>(
+            master, [] { return QRandomGenerator::global()->generateDouble(); });
+    window.show();
+    const int code = QApplication::exec();
+    master.shutdown();
+    return code;
+}
