@@ -31,11 +31,10 @@ GameMaster::~GameMaster() = default;
 
 std::unique_ptr<RoomLink> GameMaster::makeLink(GameMaster &master)
 {
-    auto dialect =
-        std::make_unique<DialectLink>(master.m_panel, master.m_state, master.m_options.server,
-                                      [&master] { return master.m_random.next(); });
-    master.m_dialect = dialect.get();
-    return dialect;
+    if (master.m_options.protocol == Protocol::Xmpp)
+        return std::make_unique<XmppLink>(master.m_panel, master.m_state, master.m_options.xmpp);
+    return std::make_unique<DialectLink>(master.m_panel, master.m_state, master.m_options.server,
+                                         [&master] { return master.m_random.next(); });
 }
 
 void GameMaster::stop()
