@@ -8,7 +8,7 @@
 
 PlayerClient::PlayerClient(const ServerSettings &server, const QString &jid, const QString &room,
                            const QString &nick, QObject *parent)
-    : QObject(parent)
+    : ChatPlayer(parent)
     , m_server(server)
     , m_jid(jid)
     , m_room(room)

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ChatPlayer.h"
 #include "dialect/ServerSettings.h"
 #include "dialect/StanzaSplitter.h"
 
-#include <QObject>
 #include <QTcpSocket>
 
-/// A chat user as a player sees the service: logs in, enters a room, says lines and hears what
-/// the room says. Used by the tests and the demo's simulated players.
-class PlayerClient final : public QObject
+/// A player on a server of the service's dialect.
+class PlayerClient final : public ChatPlayer
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PlayerClient)
@@ -17,20 +16,11 @@ public:
     PlayerClient(const ServerSettings &server, const QString &jid, const QString &room,
                  const QString &nick, QObject *parent = nullptr);
 
-    /// Connects, logs in (with password) and enters the room.
-    void start(const QString &password = QString());
-    /// Says text in the room.
-    void say(const QString &text);
-    /// Closes the connection without a word.
-    void disconnectNow();
-    bool isJoined() const { return m_joined; }
-    QString nick() const { return m_nick; }
-
-signals:
-    void joined();
-    /// A line said in the room, by anyone (this player included).
-    void message(const QString &from, const QString &text);
-    void refused(const QString &reason);
+    void start(const QString &password = QString()) override;
+    void say(const QString &text) override;
+    void disconnectNow() override;
+    bool isJoined() const override { return m_joined; }
+    QString nick() const override { return m_nick; }
 
 private:
     void onPiece(const QString &piece);

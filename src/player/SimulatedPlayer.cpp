@@ -1,10 +1,10 @@
 #include "SimulatedPlayer.h"
 
-#include "PlayerClient.h"
+#include "ChatPlayer.h"
 
 #include <QTimer>
 
-SimulatedPlayer::SimulatedPlayer(PlayerClient &client, const QHash<QString, QString> &answers,
+SimulatedPlayer::SimulatedPlayer(ChatPlayer &client, const QHash<QString, QString> &answers,
                                  const QString &masterNick, double pace, quint64 seed,
                                  const Traits &traits, QObject *parent)
     : QObject(parent)
@@ -16,7 +16,7 @@ SimulatedPlayer::SimulatedPlayer(PlayerClient &client, const QHash<QString, QStr
     , m_traits(traits)
     , m_random(static_cast<std::mt19937::result_type>(seed))
 {
-    connect(&m_client, &PlayerClient::message, this, &SimulatedPlayer::onMessage);
+    connect(&m_client, &ChatPlayer::message, this, &SimulatedPlayer::onMessage);
 }
 
 int SimulatedPlayer::delay(int lowMs, int highMs)
@@ -44,9 +44,13 @@ void SimulatedPlayer::onMessage(const QString &from, const QString &text)
         sayLater(delay(1500, 8000), QStringLiteral("/join"));
     } else if (text.contains(u"TYPE /restart TO PLAY A NEW GAME")) {
         emit gameOver();
-    } else if (text.startsWith(u'Q') && text.contains(u": [0a0 ")) {
-        const qsizetype colon = text.indexOf(u": [0a0 ");
-        onQuestion(text.mid(1, colon - 1).toInt(), text.mid(colon + 7));
+    } else if (text.startsWith(u'Q') && text.contains(u": ")) {
+        // "Q3: [0a0 question" in the dialect, "Q3: question" where there are no style codes
+        const qsizetype colon = text.indexOf(u": ");
+        QString question = text.mid(colon + 2);
+        if (question.startsWith(u"[0a0 "))
+            question = question.mid(5);
+        onQuestion(text.mid(1, colon - 1).toInt(), question);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-class PlayerClient;
+class ChatPlayer;
 
 /// A scripted player for the demo: joins each announced game and answers the game master's
 /// questions after a human-like delay, sometimes right, sometimes wrong, sometimes late.
@@ -23,7 +23,7 @@ public:
     };
 
     /// answers maps each question line to its answer; pace scales every delay.
-    SimulatedPlayer(PlayerClient &client, const QHash<QString, QString> &answers,
+    SimulatedPlayer(ChatPlayer &client, const QHash<QString, QString> &answers,
                     const QString &masterNick, double pace, quint64 seed, const Traits &traits,
                     QObject *parent = nullptr);
 
@@ -38,7 +38,7 @@ private:
     int delay(int lowMs, int highMs);
     bool chance(double p);
 
-    PlayerClient &m_client;
+    ChatPlayer &m_client;
     QHash<QString, QString> m_answers;
     QStringList m_wrongAnswers;
     QString m_master;

@@ -1,5 +1,9 @@
+// The demo's players: they join announced games and answer, some right, some wrong, some late,
+// in the service's dialect or in a standard XMPP room.
+
 #include "PlayerClient.h"
 #include "SimulatedPlayer.h"
+#include "XmppPlayer.h"
 #include "game/QuestionBank.h"
 #include "model/Panel.h"
 
@@ -36,6 +40,31 @@ void printLine(const QString &from, const QString &text)
     std::fflush(stdout);
 }
 
+QString option(const QCommandLineParser &parser, const char *name)
+{
+    return parser.value(QString::fromLatin1(name));
+}
+
+std::unique_ptr<ChatPlayer> makePlayer(const QCommandLineParser &parser, const QString &nick,
+                                       const QString &account)
+{
+    const QString room = option(parser, "room");
+    if (option(parser, "protocol") != u"xmpp") {
+        ServerSettings server;
+        server.connectHost = option(parser, "host");
+        server.port = static_cast<quint16>(option(parser, "port").toUInt());
+        return std::make_unique<PlayerClient>(server, account + QStringLiteral("@players"), room,
+                                              nick);
+    }
+    XmppSettings server;
+    server.host = option(parser, "host");
+    server.port = static_cast<quint16>(option(parser, "port").toUInt());
+    server.caFile = option(parser, "ca-file");
+    const QString domain = option(parser, "domain");
+    return std::make_unique<XmppPlayer>(server, account + u'@' + domain,
+                                        room + QStringLiteral("@conference.") + domain, nick);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,12 +73,19 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated players for a Vexa demo game."));
     parser.addHelpOption();
-    const ServerSettings defaults;
     parser.addOptions({
+        {QStringLiteral("protocol"), QStringLiteral("dialect (default) or xmpp."),
+         QStringLiteral("protocol"), QStringLiteral("dialect")},
         {QStringLiteral("host"), QStringLiteral("Chat server host."), QStringLiteral("host"),
-         defaults.connectHost},
+         QStringLiteral("127.0.0.1")},
         {QStringLiteral("port"), QStringLiteral("Chat server port."), QStringLiteral("port"),
          QStringLiteral("5222")},
+        {QStringLiteral("domain"), QStringLiteral("xmpp: the accounts' domain (ada@<domain>...)."),
+         QStringLiteral("domain"), QStringLiteral("localhost")},
+        {QStringLiteral("ca-file"), QStringLiteral("xmpp: a CA to trust for the server."),
+         QStringLiteral("file")},
+        {QStringLiteral("password"), QStringLiteral("xmpp: the players' password."),
+         QStringLiteral("password")},
         {QStringLiteral("room"), QStringLiteral("Room to play in."), QStringLiteral("room"),
          QStringLiteral("trivia")},
         {QStringLiteral("master"), QStringLiteral("The game master's nickname."),
@@ -67,42 +103,40 @@ int main(int argc, char **argv)
         {QStringLiteral("print"), QStringLiteral("Print the room's conversation.")},
     });
     parser.process(app);
-    ServerSettings server;
-    server.connectHost = parser.value(QStringLiteral("host"));
-    server.port = static_cast<quint16>(parser.value(QStringLiteral("port")).toUInt());
-    const QString room = parser.value(QStringLiteral("room"));
-    const QString master = parser.value(QStringLiteral("master"));
-    const double pace = parser.value(QStringLiteral("pace")).toDouble();
-    const int gamesToPlay = parser.value(QStringLiteral("games")).toInt();
-    const quint64 seed = parser.value(QStringLiteral("seed")).toULongLong();
-    const auto answers = answersIn(parser.value(QStringLiteral("questions-dir")));
+    const QString master = option(parser, "master");
+    const double pace = option(parser, "pace").toDouble();
+    const int gamesToPlay = option(parser, "games").toInt();
+    const quint64 seed = option(parser, "seed").toULongLong();
+    const QString password = option(parser, "password");
+    const auto answers = answersIn(option(parser, "questions-dir"));
 
     const QStringList nicks{QStringLiteral("Ada"), QStringLiteral("Björn"), QStringLiteral("Chidi"),
                             QStringLiteral("Dana")};
-    const int count = std::clamp(parser.value(QStringLiteral("players")).toInt(), 1, 4);
-    std::vector<std::unique_ptr<PlayerClient>> clients;
+    const QStringList accounts{QStringLiteral("ada"), QStringLiteral("bjorn"),
+                               QStringLiteral("chidi"), QStringLiteral("dana")};
+    const int count = std::clamp(option(parser, "players").toInt(), 1, 4);
+    std::vector<std::unique_ptr<ChatPlayer>> clients;
     std::vector<std::unique_ptr<SimulatedPlayer>> players;
     int gamesOver = 0;
     for (int i = 0; i < count; ++i) {
         const QString nick = nicks.at(i);
-        auto client = std::make_unique<PlayerClient>(
-            server, nick.toLower() + QStringLiteral("@players"), room, nick);
+        std::unique_ptr<ChatPlayer> client = makePlayer(parser, nick, accounts.at(i));
         SimulatedPlayer::Traits traits;
         traits.knows = 0.35 + 0.15 * i;
         auto player =
             std::make_unique<SimulatedPlayer>(*client, answers, master, pace, seed + i, traits);
         if (i == 0) {
             if (parser.isSet(QStringLiteral("print")))
-                QObject::connect(client.get(), &PlayerClient::message, &printLine);
+                QObject::connect(client.get(), &ChatPlayer::message, &printLine);
             QObject::connect(player.get(), &SimulatedPlayer::gameOver, &app, [&] {
                 if (gamesToPlay > 0 && ++gamesOver >= gamesToPlay)
                     QCoreApplication::quit();
             });
         }
-        QObject::connect(client.get(), &PlayerClient::refused, [nick](const QString &why) {
+        QObject::connect(client.get(), &ChatPlayer::refused, [nick](const QString &why) {
             std::fprintf(stderr, "vexa-players: %s: %s\n", qPrintable(nick), qPrintable(why));
         });
-        client->start();
+        client->start(password);
         clients.push_back(std::move(client));
         players.push_back(std::move(player));
     }

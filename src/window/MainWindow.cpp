@@ -111,6 +111,8 @@ QGroupBox *MainWindow::buildLogin()
     grid->addWidget(m_login, 2, 0, 1, 2);
     grid->addWidget(caption("Status:"), 3, 0);
     grid->addWidget(addLabel("Status", Field::Status), 3, 1);
+    grid->addWidget(caption("Protocol:"), 4, 0);
+    grid->addWidget(addLabel("Protocol", Field::Protocol), 4, 1);
     return box;
 }
 

@@ -49,6 +49,7 @@ void WindowTest::initialCaptions_data()
                                                                       {"RoomStatus", "Not Joined"},
                                                                       {"Time", "60 seconds"},
                                                                       {"Qnumber", ""},
+                                                                      {"Protocol", "Dialect"},
                                                                       {"JID", ""},
                                                                       {"PW", ""},
                                                                       {"Room", ""},
