@@ -6,3 +6,4 @@ void PauseCost();
 void AnswerLatency(int questions);
 void Flood(int messages, int participants);
 void HostilePieces();
+void LinkComparison(int questions);

@@ -1,5 +1,5 @@
 // Prints what the game master costs. With no argument every section runs; otherwise only the
-// sections named (pause, answer, flood, hostile).
+// sections named (pause, answer, flood, hostile, links).
 
 #include "Sections.h"
 
@@ -18,6 +18,7 @@ int main(int argc, char **argv)
         {"answer", [] { AnswerLatency(200); }},
         {"flood", [] { Flood(100000, 1000); }},
         {"hostile", HostilePieces},
+        {"links", [] { LinkComparison(200); }},
     };
     const QStringList wanted = QCoreApplication::arguments().mid(1);
     for (const auto &[name, run] : sections) {

@@ -20,11 +20,10 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     m_dialect = qobject_cast<DialectLink *>(m_link.get());
     m_panel.setText(Field::Protocol,
                     m_dialect ? QStringLiteral("Dialect") : QStringLiteral("XMPP"));
-    connect(m_link.get(), &RoomLink::lineTyped, this,
-            [this](const RoomLine &line) {
-                emit lineHeard(line);
-                m_traffic.handle(line);
-            });
+    connect(m_link.get(), &RoomLink::lineTyped, this, [this](const RoomLine &line) {
+        emit lineHeard(line);
+        m_traffic.handle(line);
+    });
 }
 
 GameMaster::~GameMaster() = default;

@@ -3,7 +3,11 @@
 ChatSocket::ChatSocket(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_socket, &QTcpSocket::connected, this, &ChatSocket::connected);
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        // each line goes out at once, not held back for the acknowledgement of the last
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        emit connected();
+    });
     connect(&m_socket, &QTcpSocket::readyRead, this, &ChatSocket::onReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &ChatSocket::onLost);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &ChatSocket::onLost);

@@ -14,8 +14,10 @@ PlayerClient::PlayerClient(const ServerSettings &server, const QString &jid, con
     , m_room(room)
     , m_nick(nick)
 {
-    connect(&m_socket, &QTcpSocket::connected, this,
-            [this] { m_socket.write(Wire::StreamOpen(m_server.serverDomain).toUtf8()); });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket.write(Wire::StreamOpen(m_server.serverDomain).toUtf8());
+    });
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
         for (const QByteArray &piece : m_splitter.feed(m_socket.readAll()))
             onPiece(QString::fromUtf8(piece));

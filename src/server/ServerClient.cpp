@@ -38,6 +38,7 @@ ServerClient::ServerClient(ChatServer &server, QTcpSocket *socket)
     , m_reader(limitsOf(server.config()))
 {
     socket->setParent(this);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &ServerClient::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, [this] { emit gone(this); });
 }

@@ -1,8 +1,8 @@
 #include "ScramClient.h"
 
+#include <QList>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
-#include <QList>
 #include <QRandomGenerator>
 
 namespace {

@@ -11,7 +11,12 @@ XmppSocket::XmppSocket(QObject *parent)
     : QObject(parent)
 {
     m_socket.setReadBufferSize(ReadBuffer);
-    connect(&m_socket, &QSslSocket::connected, this, &XmppSocket::connected);
+    connect(&m_socket, &QSslSocket::connected, this, [this] {
+        // each stanza goes out at once, not held back for the acknowledgement of the last
+        m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        emit connected();
+    });
     connect(&m_socket, &QSslSocket::encrypted, this, &XmppSocket::encrypted);
     connect(&m_socket, &QSslSocket::readyRead, this, &XmppSocket::onReadyRead);
     connect(&m_socket, &QSslSocket::errorOccurred, this,
@@ -26,7 +31,6 @@ void XmppSocket::connectToHost(const QString &host, quint16 port)
     close();
     m_parser.restart();
     m_open = true;
-    m_socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     m_socket.connectToHost(host, port);
 }
 

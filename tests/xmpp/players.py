@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Players of a Vexa game in a standard XMPP room, made with slixmpp: a real client that shares
-no code with Vexa. They enter the room, type "/join" when a game is announced, answer the
-questions, and leave at the end; the first one prints every line the game master posts.
+no code with Vexa. They enter the room, type "/join" once a game and its category are
+announced, answer the questions, and leave at the end; the first one prints every line the game
+master posts.
 
     players.py --port P --ca CERT --room ROOM --master NICK --questions DIR \
                [--scenario game|occupy|kick] user:password ...
@@ -119,7 +120,7 @@ class Game:
     def heard(self, player, text):
         if player.index == 0:
             say(f"line\t{text}")
-        if "TYPE /join" in text and player.nick != "moderator":
+        if text.startswith("CATEGORY IS") and player.nick != "moderator":
             player.line("/join")
         elif text.startswith("Q") and ": " in text:
             self.question(player, text)
