@@ -68,8 +68,8 @@ PlayerClient &GameFixture::addEagerPlayer(const QString &nick)
 {
     PlayerClient &player = addPlayer(nick);
     onMasterLine([this, &player](const QString &line) {
-        if (line.contains(u"TYPE /join IF YOU WANT TO JOIN"))
-            player.say("/join");
+        if (line.startsWith(u"[f38 CATEGORY IS"))
+            player.say("/join"); // once the whole announcement is out
         else if (line.startsWith(u'Q') && line.contains(u": [0a0 "))
             player.say(m_master->panel().text(Field::Answer));
     });

@@ -29,7 +29,8 @@ public:
                bool enter = true);
     /// A player in the room; its reactions are given by the test.
     PlayerClient &addPlayer(const QString &nick);
-    /// A player who joins every announced game and answers every question at once, correctly.
+    /// A player who joins every announced game (once its category is out) and answers every
+    /// question at once, correctly.
     PlayerClient &addEagerPlayer(const QString &nick);
     /// Calls react(text) for every line the game master posts, as a player hears it.
     void onMasterLine(std::function<void(const QString &)> react);
