@@ -1,0 +1,208 @@
+#include "ChatServer.h"
+#include "PasswordDigest.h"
+#include "PlayerClient.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int GameTimeoutMs = 60000;
+const QString Hint = QStringLiteral("[c35 TYPE /restart TO PLAY A NEW GAME");
+
+// The libraries a running process has loaded.
+QString loadedLibraries(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
+}
+
+} // namespace
+
+/// The vexa program run headless, as a service runs it: its own process, no display, no window.
+class HeadlessTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void playsWithoutWidgets();
+    void signalStopsCleanly();
+    void reloadsOnHangUp();
+    void comesBackAfterTheServer();
+    void refusedPasswordDoesNotLoop();
+
+private:
+    void startServer(quint16 port = 0, bool open = true);
+    void startVexa(const QStringList &extra = {});
+    PlayerClient &eagerPlayer(const QString &nick);
+    bool posted(const QString &line) const { return m_lines.contains(line); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<ChatServer> m_server;
+    std::unique_ptr<QProcess> m_vexa;
+    std::vector<std::unique_ptr<PlayerClient>> m_players;
+    QStringList m_lines; // what Vexa posted, as relayed
+    QString m_log;
+};
+
+void HeadlessTest::init()
+{
+    m_lines.clear();
+    m_log.clear();
+}
+
+void HeadlessTest::cleanup()
+{
+    m_players.clear();
+    if (m_vexa && m_vexa->state() != QProcess::NotRunning) {
+        m_vexa->kill();
+        m_vexa->waitForFinished();
+    }
+    m_vexa.reset();
+    m_server.reset();
+}
+
+void HeadlessTest::startServer(quint16 port, bool open)
+{
+    ServerConfig config;
+    config.open = open;
+    config.accounts.insert("gm@vexa.local", PasswordDigest::make("right"));
+    m_server = std::make_unique<ChatServer>(config);
+    QVERIFY(m_server->listen(port));
+    connect(m_server.get(), &ChatServer::relayed, this,
+            [this](const QString &, const QString &nick, const QString &text) {
+                if (nick == u"Vexa")
+                    m_lines.append(text);
+            });
+}
+
+void HeadlessTest::startVexa(const QStringList &extra)
+{
+    m_vexa = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+    env.insert("VEXA_PASSWORD", "right");
+    m_vexa->setProcessEnvironment(env);
+    connect(m_vexa.get(), &QProcess::readyReadStandardError, this,
+            [this] { m_log += QString::fromUtf8(m_vexa->readAllStandardError()); });
+    m_vexa->start(QStringLiteral(VEXA_BIN_DIR "/vexa"),
+                  QStringList{"--headless", "--host", "127.0.0.1", "--port",
+                              QString::number(m_server->port()), "--jid", "gm@vexa.local",
+                              "--room", "trivia", "--nick", "Vexa", "--rounds", "1",
+                              "--category", "Food", "--pace", "0.05", "--seed", "3"} +
+                      extra);
+    QVERIFY(m_vexa->waitForStarted());
+}
+
+PlayerClient &HeadlessTest::eagerPlayer(const QString &nick)
+{
+    ServerSettings settings;
+    settings.port = m_server->port();
+    m_players.push_back(std::make_unique<PlayerClient>(settings, nick + "@x", "trivia", nick));
+    PlayerClient &player = *m_players.back();
+    connect(&player, &PlayerClient::message, this,
+            [&player](const QString &from, const QString &text) {
+                if (from == u"Vexa" && text.startsWith(u"[f38 CATEGORY IS"))
+                    player.say("/join");
+            });
+    connect(m_server.get(), &ChatServer::relayed, this,
+            [&player](const QString &, const QString &nick, const QString &text) {
+                if (nick == u"Vexa" && text.startsWith(u'Q'))
+                    player.say(QStringLiteral("no idea")); // keeps the question up
+            });
+    player.start();
+    return player;
+}
+
+void HeadlessTest::playsWithoutWidgets()
+{
+    startServer();
+    eagerPlayer("ann");
+    startVexa();
+    QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
+    const QString libraries = loadedLibraries(m_vexa->processId());
+    QVERIFY(libraries.contains("libQt6Core"));
+    QVERIFY2(!libraries.contains("libQt6Widgets"), "the headless program loaded Qt Widgets");
+    QVERIFY2(!libraries.contains("libQt6Gui"), "the headless program loaded Qt Gui");
+    QVERIFY(m_log.contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT[\\d:.]+Z info +status: "
+                                              "Connected$",
+                                              QRegularExpression::MultilineOption)));
+    QVERIFY(m_log.contains("room: Joined"));
+    QVERIFY(!m_log.contains("right")); // the password never appears
+}
+
+void HeadlessTest::signalStopsCleanly()
+{
+    startServer();
+    eagerPlayer("ann");
+    startVexa();
+    QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
+    QTRY_COMPARE(m_server->members("trivia").size(), 2);
+    const qsizetype before = m_lines.size();
+    ::kill(static_cast<pid_t>(m_vexa->processId()), SIGTERM);
+    // the server runs in this thread: wait in the event loop, not in a blocking call
+    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->state(), QProcess::NotRunning, 5000);
+    QCOMPARE(m_vexa->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_vexa->exitCode(), 0);
+    // the room was left, and nothing more was said in it
+    QTRY_COMPARE(m_server->members("trivia"), QStringList{"ann"});
+    QTest::qWait(200);
+    QCOMPARE(m_lines.size(), before);
+    QVERIFY(m_log.contains("stopping on signal 15"));
+}
+
+void HeadlessTest::reloadsOnHangUp()
+{
+    startServer();
+    startVexa();
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.count("questions of Food loaded") == 1, GameTimeoutMs);
+    ::kill(static_cast<pid_t>(m_vexa->processId()), SIGHUP);
+    QTRY_COMPARE_WITH_TIMEOUT(m_log.count("questions of Food loaded"), 2, GameTimeoutMs);
+    QCOMPARE(m_vexa->state(), QProcess::Running);
+}
+
+void HeadlessTest::comesBackAfterTheServer()
+{
+    startServer();
+    eagerPlayer("ann");
+    startVexa();
+    QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
+    // the server goes away mid-game and comes back on the same port
+    const quint16 port = m_server->port();
+    m_players.clear();
+    m_server.reset();
+    startServer(port);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->members("trivia").contains("Vexa"), GameTimeoutMs);
+    QVERIFY(m_log.contains("logging in again"));
+    PlayerClient &bob = eagerPlayer("bob");
+    QTRY_VERIFY(bob.isJoined());
+    bob.say("/restart"); // players start the next game
+    QTRY_VERIFY_WITH_TIMEOUT(posted("[c90 bob [a0a has joined the game!"), GameTimeoutMs);
+    QVERIFY(posted("[c35 THE GAME WILL NOW START"));
+}
+
+void HeadlessTest::refusedPasswordDoesNotLoop()
+{
+    startServer(0, false);
+    startVexa({"--password-file", "/dev/null"}); // an empty password: refused
+    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->state(), QProcess::NotRunning, GameTimeoutMs);
+    QCOMPARE(m_vexa->exitCode(), 78);
+    QVERIFY(m_log.contains("status: Login Failed"));
+    QVERIFY(m_log.contains("check the JID and password"));
+    QVERIFY(!m_log.contains("logging in again"));
+}
+
+QTEST_GUILESS_MAIN(HeadlessTest)
+#include "tst_headless.moc"
