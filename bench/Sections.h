@@ -7,3 +7,4 @@ void AnswerLatency(int questions);
 void Flood(int messages, int participants);
 void HostilePieces();
 void LinkComparison(int questions);
+void ServiceCost();

@@ -1,5 +1,5 @@
 // Prints what the game master costs. With no argument every section runs; otherwise only the
-// sections named (pause, answer, flood, hostile, links).
+// sections named (pause, answer, flood, hostile, links, service).
 
 #include "Sections.h"
 
@@ -19,6 +19,7 @@ int main(int argc, char **argv)
         {"flood", [] { Flood(100000, 1000); }},
         {"hostile", HostilePieces},
         {"links", [] { LinkComparison(200); }},
+        {"service", ServiceCost},
     };
     const QStringList wanted = QCoreApplication::arguments().mid(1);
     for (const auto &[name, run] : sections) {
