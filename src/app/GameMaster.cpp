@@ -14,10 +14,26 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     , m_link(makeLink(*this))
     , m_lines(m_link->understandsStyleCodes())
     , m_picker(m_bank, m_panel, m_state, [this] { return m_random.next(); })
-    , m_driver({*m_link, m_panel, m_state, m_bank, m_picker, m_pause, m_lines})
-    , m_traffic({m_panel, m_state, *m_link, m_driver, m_lines})
+    , m_driver({*m_link, m_panel, m_state, m_bank, m_picker, m_pause, m_lines, m_options.rules})
+    , m_traffic({m_panel, m_state, *m_link, m_driver, m_lines, m_options.rules})
 {
     m_dialect = qobject_cast<DialectLink *>(m_link.get());
+    m_categories = Panel::categories();
+    if (m_options.ownCategories) {
+        QStringList skipped;
+        m_categories = QuestionPaths::categories(m_options.questionsDirectories, &skipped);
+        for (QString &name : skipped) {
+            for (QChar &c : name) {
+                if (!c.isPrint())
+                    c = u'?'; // the operator sees which file, not what it hides
+            }
+        }
+        if (!skipped.isEmpty())
+            m_panel.setText(Field::Notice,
+                            QStringLiteral("Question files skipped, their names are no category "
+                                           "names: ") +
+                                skipped.join(QStringLiteral(", ")));
+    }
     m_panel.setText(Field::Protocol,
                     m_dialect ? QStringLiteral("Dialect") : QStringLiteral("XMPP"));
     connect(m_link.get(), &RoomLink::lineTyped, this, [this](const RoomLine &line) {
@@ -44,6 +60,12 @@ void GameMaster::stop()
     m_stopped = true;
 }
 
+void GameMaster::setScoreBook(ScoreBook *book)
+{
+    m_driver.setScoreBook(book);
+    m_traffic.setScoreBook(book);
+}
+
 void GameMaster::setPasswordSource(std::function<QString()> source)
 {
     m_link->setPasswordSource(std::move(source));
@@ -52,7 +74,7 @@ void GameMaster::setPasswordSource(std::function<QString()> source)
 void GameMaster::loadClicked()
 {
     const QString category = m_panel.text(Field::SelectedCategory);
-    if (!Panel::categories().contains(category))
+    if (!m_categories.contains(category))
         return; // nothing selected
     const QuestionBank::LoadResult result =
         m_bank.load(QuestionPaths::find(m_options.questionsDirectories, category), category);

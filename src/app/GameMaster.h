@@ -4,6 +4,7 @@
 #include "game/CooperativePause.h"
 #include "game/GameDriver.h"
 #include "game/GameLines.h"
+#include "game/GameRules.h"
 #include "game/GameTraffic.h"
 #include "game/QuestionBank.h"
 #include "game/QuestionPicker.h"
@@ -37,12 +38,16 @@ public:
         QStringList questionsDirectories; // searched in order for a category's file
         std::optional<quint64> seed;
         double pace = 1.0;
+        GameRules rules; // the game's options; none by default
+        bool ownCategories = false; // every question file is a category, not just the shipped
     };
 
     explicit GameMaster(const Options &options, QObject *parent = nullptr);
     ~GameMaster() override;
 
     Panel &panel() { return m_panel; }
+    /// The categories offered, in sorted order.
+    const QStringList &categories() const { return m_categories; }
     StateVariables &state() { return m_state; }
     const QuestionBank &bank() const { return m_bank; }
     RoomLink &link() { return *m_link; }
@@ -51,6 +56,9 @@ public:
     bool isGameRunning() const { return m_driver.isRunning(); }
 
     void setPasswordSource(std::function<QString()> source);
+    /// Keeps finished games and answers "/top" and "/score" from book (not owned); none by
+    /// default.
+    void setScoreBook(ScoreBook *book);
     void setHandshakeLimit(std::chrono::milliseconds limit) { m_link->setHandshakeLimit(limit); }
 
     void loginClicked() { m_link->loginClicked(); }
@@ -76,6 +84,7 @@ private:
     static std::unique_ptr<RoomLink> makeLink(GameMaster &master);
 
     Options m_options;
+    QStringList m_categories;
     RandomSource m_random;
     Panel m_panel;
     StateVariables m_state;

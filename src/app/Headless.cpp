@@ -38,16 +38,19 @@ void reload(GameMaster &master, EventLog &log)
 
 } // namespace
 
-int RunHeadless(const Options &options)
+int RunHeadless(const Options &options, ScoreBook *scores, const QString &problem)
 {
     GameMaster master(options.game);
     EventLog log(master, options.verbose);
+    master.setScoreBook(scores);
+    if (!problem.isEmpty())
+        master.panel().setText(Field::Notice, problem);
     fillPanel(master.panel(), options);
     master.setPasswordSource([&options] { return options.password(); });
     QObject::connect(&master, &GameMaster::questionsLoaded, &log, [&] {
         log.write(Level::Info, QStringLiteral("questions of %1 loaded: %2")
-                                   .arg(master.panel().text(Field::Category))
-                                   .arg(master.bank().questions().size()));
+                                   .arg(master.panel().text(Field::Category),
+                                        QString::number(master.bank().questions().size())));
     });
 
     std::unique_ptr<Reconnector> reconnector;

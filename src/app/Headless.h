@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class ScoreBook;
 struct Options;
 
 /// Exit codes of the headless program, for a service manager to tell them apart.
@@ -13,5 +16,5 @@ inline constexpr int LoginRefused = 78; // the server refused the password: retr
 /// Runs the whole game master with no window: it logs in, enters the room, loads the category
 /// and starts a game from the options alone, logs to standard error, logs in again after a
 /// lost link, and stops cleanly on SIGTERM or SIGINT. Needs a QCoreApplication; returns the exit
-/// code.
-int RunHeadless(const Options &options);
+/// code. scores: where finished games are kept, or null; problem: why the one asked for is not.
+int RunHeadless(const Options &options, ScoreBook *scores = nullptr, const QString &problem = {});

@@ -86,6 +86,19 @@ QString pace(Options &o, const QString &v)
     return ok && o.game.pace > 0 ? QString() : QStringLiteral("not a number above 0: ") + v;
 }
 
+// A whole number of at least 1, into target.
+Apply count(std::function<int &(Options &)> target)
+{
+    return [target](Options &o, const QString &v) {
+        bool ok = false;
+        const int value = v.toInt(&ok);
+        if (!ok || value < 1)
+            return QStringLiteral("not a whole number above 0: ") + v;
+        target(o) = value;
+        return QString();
+    };
+}
+
 Setting make(const char *name, const char *valueName, const char *help, Apply apply)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(valueName), QString::fromUtf8(help),
@@ -163,5 +176,27 @@ QList<Setting> AllSettings()
              })),
         make("verbose", "", "Headless: log the room's conversation too.",
              flag([](Options &o, bool on) { o.verbose = on; })),
+        make("own-categories", "",
+             "Every *.txt file in the question folders is a category, not just the shipped "
+             "Arts, Food and Internet.",
+             flag([](Options &o, bool on) { o.game.ownCategories = on; })),
+        make("hints", "",
+             "A repeated question shows its answer's shape, then one more letter each time.",
+             flag([](Options &o, bool on) { o.game.rules.hints = on; })),
+        make("reveal-after", "n",
+             "After n postings of a question nobody answers, tell the answer and go on.",
+             count([](Options &o) -> int & { return o.game.rules.revealAfter; })),
+        make("quiet-stop", "n",
+             "After n told answers in a row, end the game (needs --reveal-after).",
+             count([](Options &o) -> int & { return o.game.rules.quietStop; })),
+        make("lenient-answers", "",
+             "Answers match whatever their accents, case, blanks and punctuation.",
+             flag([](Options &o, bool on) { o.game.rules.lenientAnswers = on; })),
+        make("leaderboard", "file",
+             "Keep every finished game in this SQLite file (\"default\": "
+             "~/.local/share/Vexa/leaderboard.sqlite); players may then type /top and /score.",
+             text(&Options::leaderboard)),
+        make("conversation", "", "The window shows the room's conversation from the start.",
+             flag([](Options &o, bool on) { o.conversation = on; })),
     };
 }

@@ -58,6 +58,10 @@ bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow,
         }
         conferenceJidGiven = conferenceJidGiven || s.name == u"conference-jid";
     }
+    if (game.rules.quietStop > 0 && game.rules.revealAfter == 0) {
+        *error = QStringLiteral("--quiet-stop: needs --reveal-after, or no answer is ever told");
+        return false;
+    }
     // the conference component belongs to the server's domain unless told otherwise
     if (!conferenceJidGiven)
         game.server.conferenceJid = ServerSettings::conferenceJidFor(game.server.serverDomain);

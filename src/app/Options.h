@@ -21,6 +21,8 @@ struct Options {
     bool headless = false;
     std::optional<bool> reconnect; // unset: on when headless, off with the window
     bool verbose = false;
+    bool conversation = false;  // the window shows the room's conversation from the start
+    QString leaderboard;        // the leaderboard's file, "default", or empty for none
     QString passwordFile;
     QString configFile; // the settings file read; empty: the user's
 

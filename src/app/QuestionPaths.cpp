@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace QuestionPaths {
 
 QStringList defaults()
@@ -16,6 +18,35 @@ QStringList defaults()
         program.path(),
         QDir::cleanPath(program.filePath(QStringLiteral("../share/vexa/questions"))),
     };
+}
+
+bool isUsableCategory(const QString &name)
+{
+    constexpr qsizetype LongestName = 40;
+    if (name.isEmpty() || name.size() > LongestName || name.trimmed() != name)
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || QStringView(u" -_'&,.()+!").contains(c);
+    });
+}
+
+QStringList categories(const QStringList &directories, QStringList *skipped)
+{
+    QStringList found;
+    for (const QString &directory : directories) {
+        const QStringList files =
+            QDir(directory).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable);
+        for (const QString &file : files) {
+            const QString name = file.chopped(4);
+            if (!isUsableCategory(name))
+                skipped->append(file);
+            else if (!found.contains(name))
+                found.append(name);
+        }
+    }
+    found.sort();
+    skipped->removeDuplicates();
+    return found;
 }
 
 QString find(const QStringList &directories, const QString &category)

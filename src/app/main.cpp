@@ -4,12 +4,14 @@
 #include "Headless.h"
 #include "Options.h"
 #include "QuestionPaths.h"
+#include "leaderboard/Leaderboard.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -66,5 +68,13 @@ int main(int argc, char **argv)
     }
     if (options.game.questionsDirectories.isEmpty())
         options.game.questionsDirectories = QuestionPaths::defaults();
-    return RunHeadless(options);
+    std::unique_ptr<Leaderboard> leaderboard;
+    QString problem;
+    if (!options.leaderboard.isEmpty()) {
+        leaderboard = std::make_unique<Leaderboard>(Leaderboard::pathFor(options.leaderboard));
+        if (!leaderboard->isOpen())
+            problem = QStringLiteral("The leaderboard %1 cannot be opened: %2")
+                          .arg(leaderboard->path(), leaderboard->error());
+    }
+    return RunHeadless(options, leaderboard.get(), problem);
 }

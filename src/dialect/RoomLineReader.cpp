@@ -29,10 +29,9 @@ RoomLine read(const QString &chunk, const QString &gameRoom)
     line.room = room(chunk);
     line.body = body(chunk, gameRoom);
     const std::pair<const char16_t *, Command> markers[] = {
-        {Wire::RestartCommand, Command::Restart},
-        {Wire::JoinCommand, Command::Join},
-        {Wire::J0inCommand, Command::J0in},
-        {Wire::LeaveCommand, Command::Leave},
+        {Wire::RestartCommand, Command::Restart}, {Wire::JoinCommand, Command::Join},
+        {Wire::J0inCommand, Command::J0in},       {Wire::LeaveCommand, Command::Leave},
+        {Wire::TopCommand, Command::Top},         {Wire::ScoreCommand, Command::Score},
     };
     for (const auto &[marker, command] : markers) {
         if (Contains(marker, chunk))

@@ -45,5 +45,7 @@ inline constexpr auto RestartCommand = u"'>/restart</msg></iq>";
 inline constexpr auto JoinCommand = u"'>/join</msg></iq>";
 inline constexpr auto J0inCommand = u"'>/j0in</msg></iq>";
 inline constexpr auto LeaveCommand = u"'>/leave</msg></iq>";
+inline constexpr auto TopCommand = u"'>/top</msg></iq>";
+inline constexpr auto ScoreCommand = u"'>/score</msg></iq>";
 
 } // namespace Wire

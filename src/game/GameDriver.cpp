@@ -1,8 +1,11 @@
 #include "GameDriver.h"
 
+#include "AnswerHint.h"
 #include "GameLines.h"
+#include "GameRules.h"
 #include "QuestionBank.h"
 #include "QuestionPicker.h"
+#include "ScoreBook.h"
 #include "game/CooperativePause.h"
 #include "link/RoomLink.h"
 #include "model/Panel.h"
@@ -150,14 +153,45 @@ bool GameDriver::announce()
 bool GameDriver::ask()
 {
     StateVariables &state = m_parts.state;
+    int postings = 0;
     while (!state.answered) {
         if (m_parts.panel.list(List::Participants).isEmpty())
             return false; // everybody left: the game ends with its scores
-        post(m_parts.lines.question(state.questionNumber, m_parts.panel.text(Field::Question)));
+        post(questionLine(postings));
         if (!pause(QuestionRepeat))
             return false;
+        ++postings;
+        const int revealAfter = m_parts.rules.revealAfter;
+        if (!state.answered && revealAfter > 0 && postings >= revealAfter)
+            return reveal();
     }
+    m_revealsInRow = 0;
     return true;
+}
+
+QString GameDriver::questionLine(int postings) const
+{
+    const QString question = m_parts.panel.text(Field::Question);
+    const int number = m_parts.state.questionNumber;
+    if (!m_parts.rules.hints || postings == 0)
+        return m_parts.lines.question(number, question);
+    // each repeat shows more of the answer: its shape first, then a letter more each time
+    const QString hint = AnswerHint::hint(m_parts.panel.text(Field::Answer), postings - 1);
+    return hint.isEmpty() ? m_parts.lines.question(number, question)
+                          : m_parts.lines.hintedQuestion(number, question, hint);
+}
+
+bool GameDriver::reveal()
+{
+    StateVariables &state = m_parts.state;
+    post(m_parts.lines.revealed(m_parts.panel.text(Field::Answer)));
+    // a told answer is a round used up, so the game still ends
+    ++state.roundTally;
+    state.questionLocked = false;
+    ++m_revealsInRow;
+    // a room that stopped answering ends the game rather than be talked to for hours
+    const int quietStop = m_parts.rules.quietStop;
+    return !(quietStop > 0 && m_revealsInRow >= quietStop);
 }
 
 void GameDriver::endGame()
@@ -173,6 +207,7 @@ void GameDriver::endGame()
     CombSort(ranked, ScoreGreater);
     if (!ranked.isEmpty())
         state.highest = ranked.last();
+    record(names, scores, state.highest);
     post(m_parts.lines.ended(), 0);
     if (!pause(ListingGap))
         return;
@@ -194,6 +229,19 @@ void GameDriver::endGame()
     if (!pause(ListingGap))
         return;
     post(m_parts.lines.restartHint());
+}
+
+void GameDriver::record(const QStringList &names, const QStringList &scores, const QString &highest)
+{
+    if (!m_scoreBook || names.isEmpty())
+        return;
+    QList<ScoreBook::Result> results;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        results.append({names.at(i), scores.value(i).toLongLong(), scores.value(i) == highest});
+    QString why;
+    if (!m_scoreBook->record(m_parts.panel.text(Field::Room), results, &why))
+        m_parts.panel.setText(Field::Notice,
+                              QStringLiteral("The leaderboard did not record the game: ") + why);
 }
 
 bool GameDriver::pause(std::chrono::milliseconds length)

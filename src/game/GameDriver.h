@@ -7,6 +7,8 @@
 
 class CooperativePause;
 class GameLines;
+class ScoreBook;
+struct GameRules;
 class Panel;
 class QuestionBank;
 class QuestionPicker;
@@ -30,6 +32,7 @@ public:
         QuestionPicker &picker;
         CooperativePause &pause;
         const GameLines &lines;
+        const GameRules &rules;
     };
 
     explicit GameDriver(const Parts &parts, QObject *parent = nullptr);
@@ -42,6 +45,8 @@ public:
     bool canPlay(QString *why) const;
     /// The round limit: the number the Round box begins with.
     double roundLimit() const;
+    /// Where finished games are recorded; none by default.
+    void setScoreBook(ScoreBook *book) { m_scoreBook = book; }
 
 private:
     void run();
@@ -50,7 +55,10 @@ private:
     bool pickNextQuestion();
     bool announce();
     bool ask();
+    QString questionLine(int postings) const;
+    bool reveal();
     void endGame();
+    void record(const QStringList &names, const QStringList &scores, const QString &highest);
     bool pause(std::chrono::milliseconds length);
     bool stillOn() const;
     void goIdle();
@@ -60,5 +68,7 @@ private:
     Parts m_parts;
     QTimer m_countdown;
     bool m_running = false;
-    int m_tenure = 0; // the room tenure the game began in
+    int m_tenure = 0;       // the room tenure the game began in
+    int m_revealsInRow = 0; // questions nobody answered, one after another
+    ScoreBook *m_scoreBook = nullptr;
 };

@@ -83,3 +83,36 @@ QString GameLines::correct(const QString &name) const
 {
     return code("c90") + name + u' ' + code("00a") + QStringLiteral("got the correct answer! 1pt!");
 }
+
+QString GameLines::hintedQuestion(int number, const QString &question, const QString &hint) const
+{
+    return GameLines::question(number, question) + u' ' + code("a0a") + QStringLiteral("HINT: ") +
+           hint;
+}
+
+QString GameLines::revealed(const QString &answer) const
+{
+    return code("c35") + QStringLiteral("NOBODY GOT IT. THE ANSWER WAS: ") + answer;
+}
+
+QString GameLines::top(const QStringList &entries) const
+{
+    if (entries.isEmpty())
+        return code("f38") + QStringLiteral("NO GAMES RECORDED IN THIS ROOM YET");
+    return code("f38") + QStringLiteral("TOP PLAYERS: ") + entries.join(QStringLiteral("; "));
+}
+
+QString GameLines::topEntry(int place, const QString &name, qint64 points, qint64 games,
+                            qint64 wins) const
+{
+    // one pass of arg(): a name that holds "%3" stays as typed
+    return QStringLiteral("%1. %2 %3 pts, %4 games, %5 wins")
+        .arg(QString::number(place), name, QString::number(points), QString::number(games),
+             QString::number(wins));
+}
+
+QString GameLines::totals(const QString &name, qint64 points, qint64 games, qint64 wins) const
+{
+    return code("c90") + name + u' ' + code("a0a") +
+           QStringLiteral("has %1 pts from %2 games and %3 wins").arg(points).arg(games).arg(wins);
+}

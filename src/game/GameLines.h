@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 /// The chat lines the game posts. In the service's dialect each begins with a style code ("["
 /// three hex digits and a blank) that the players' chat clients turn into colour; where the
@@ -24,6 +24,13 @@ public:
     QString already(const QString &name) const;
     QString left(const QString &name) const;
     QString correct(const QString &name) const;
+    // lines of the game's options
+    QString hintedQuestion(int number, const QString &question, const QString &hint) const;
+    QString revealed(const QString &answer) const;
+    QString top(const QStringList &entries) const;
+    QString topEntry(int place, const QString &name, qint64 points, qint64 games,
+                     qint64 wins) const;
+    QString totals(const QString &name, qint64 points, qint64 games, qint64 wins) const;
 
 private:
     /// The style code "[" + hex + " ", or nothing where codes are not understood.

@@ -1,7 +1,10 @@
 #include "GameTraffic.h"
 
+#include "AnswerFolding.h"
 #include "GameDriver.h"
 #include "GameLines.h"
+#include "GameRules.h"
+#include "ScoreBook.h"
 #include "link/RoomLink.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
@@ -18,6 +21,10 @@ void GameTraffic::handle(const RoomLine &line)
 {
     using Command = RoomLine::Command;
     StateVariables &state = m_parts.state;
+    if (m_scoreBook && line.has(Command::Top))
+        postTop(); // answered at any time
+    if (m_scoreBook && line.has(Command::Score))
+        postTotals(line.sender);
     if (!state.gameRunning) {
         if (line.has(Command::Restart))
             restart();
@@ -89,7 +96,7 @@ void GameTraffic::checkAnswer(const RoomLine &line)
     // one point per question: the first correct line of a player, never an empty one
     if (state.answered || state.text3.isEmpty())
         return;
-    if (state.text3.compare(panel.text(Field::Answer), Qt::CaseInsensitive) != 0)
+    if (!isCorrect(state.text3))
         return;
     const qsizetype index = panel.list(List::Participants).indexOf(state.text1);
     if (index < 0)
@@ -101,6 +108,45 @@ void GameTraffic::checkAnswer(const RoomLine &line)
     post(m_parts.lines.correct(state.text1));
     ++state.roundTally;
     rankScores();
+}
+
+bool GameTraffic::isCorrect(const QString &typed) const
+{
+    const QString answer = m_parts.panel.text(Field::Answer);
+    if (m_parts.rules.lenientAnswers)
+        return AnswerFolding::matches(typed, answer);
+    return typed.compare(answer, Qt::CaseInsensitive) == 0;
+}
+
+void GameTraffic::postTop()
+{
+    constexpr int Places = 5;
+    QString why;
+    const auto best = m_scoreBook->top(m_parts.panel.text(Field::Room), Places, &why);
+    if (!best) {
+        m_parts.panel.setText(Field::Notice,
+                              QStringLiteral("The leaderboard cannot be read: ") + why);
+        return;
+    }
+    QStringList entries;
+    for (const ScoreBook::Totals &t : *best)
+        entries.append(
+            m_parts.lines.topEntry(int(entries.size()) + 1, t.player, t.points, t.games, t.wins));
+    post(m_parts.lines.top(entries));
+}
+
+void GameTraffic::postTotals(const QString &player)
+{
+    if (player.isEmpty() || player == m_parts.panel.text(Field::Nick))
+        return;
+    QString why;
+    const auto totals = m_scoreBook->totals(m_parts.panel.text(Field::Room), player, &why);
+    if (!totals) {
+        m_parts.panel.setText(Field::Notice,
+                              QStringLiteral("The leaderboard cannot be read: ") + why);
+        return;
+    }
+    post(m_parts.lines.totals(player, totals->points, totals->games, totals->wins));
 }
 
 void GameTraffic::rankScores()

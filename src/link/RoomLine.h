@@ -12,6 +12,8 @@ struct RoomLine {
         Join = 2,
         J0in = 4, // "/j0in", with a digit zero: the same command under a second name
         Leave = 8,
+        Top = 16,   // the room's best players, when a leaderboard is kept
+        Score = 32, // the sender's own totals, likewise
     };
     Q_DECLARE_FLAGS(Commands, Command)
 

@@ -5,10 +5,10 @@
 #include "SimulatedPlayer.h"
 #include "XmppPlayer.h"
 #include "game/QuestionBank.h"
-#include "model/Panel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -20,7 +20,9 @@ namespace {
 QHash<QString, QString> answersIn(const QString &directory)
 {
     QHash<QString, QString> answers;
-    for (const QString &category : Panel::categories()) {
+    const QStringList files = QDir(directory).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    for (const QString &file : files) {
+        const QString category = file.chopped(4);
         QuestionBank bank;
         if (!bank.load(directory, category).ok)
             continue;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ConversationPane.h"
 #include "app/GameMaster.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 using Field = Panel::Field;
 
@@ -27,7 +29,7 @@ QLabel *caption(const char *text)
 }
 } // namespace
 
-MainWindow::MainWindow(GameMaster &master, bool handsFree, QWidget *parent)
+MainWindow::MainWindow(GameMaster &master, bool handsFree, bool conversation, QWidget *parent)
     : QMainWindow(parent)
     , m_master(master)
     , m_panel(master.panel())
@@ -49,12 +51,39 @@ MainWindow::MainWindow(GameMaster &master, bool handsFree, QWidget *parent)
     layout->addWidget(buildMenu(), 1, 0);
     layout->addWidget(buildGameCorner(), 0, 1, 2, 1);
     layout->setColumnStretch(1, 1);
+    m_conversation = new ConversationPane(master);
+    m_conversation->hide();
+    layout->addWidget(m_conversation, 0, 2, 2, 1);
     setCentralWidget(central);
     statusBar()->setSizeGripEnabled(false);
+    auto *toggle = new QToolButton;
+    toggle->setObjectName(QStringLiteral("ShowConversation"));
+    toggle->setText(QStringLiteral("Conversation"));
+    toggle->setCheckable(true);
+    connect(toggle, &QToolButton::toggled, this, &MainWindow::showConversation);
+    statusBar()->addPermanentWidget(toggle);
+    statusBar()->showMessage(m_panel.text(Field::Notice)); // what went wrong before the window
     bindPanel();
     resize(ClientSize.width(), ClientSize.height() + statusBar()->sizeHint().height());
+    toggle->setChecked(conversation);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void MainWindow::showConversation(bool shown)
+{
+    if (shown == m_conversation->isVisible())
+        return;
+    // the window grows by the pane and shrinks back, so the game's controls keep their places
+    if (shown)
+        m_narrowWidth = width();
+    m_conversation->setVisible(shown);
+    // the layouts take in the change now, or the old minimum would keep the window wide
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    const int spacing = centralWidget()->layout()->spacing();
+    resize(shown ? m_narrowWidth + ConversationPane::MinimumWidth + spacing : m_narrowWidth,
+           height());
 }
 
 QString MainWindow::password() const
@@ -122,7 +151,7 @@ QGroupBox *MainWindow::buildMenu()
     auto *grid = new QGridLayout(box);
     m_categ = addList("Categ");
     m_categ->setSortingEnabled(true);
-    m_categ->addItems(Panel::categories());
+    m_categ->addItems(m_master.categories());
     // Load takes the operator's selection, never the entry that merely has the focus
     connect(m_categ, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem *> selected = m_categ->selectedItems();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class ConversationPane;
 class GameMaster;
 class QGroupBox;
 class QLabel;
@@ -22,7 +23,9 @@ class MainWindow final : public QMainWindow
 
 public:
     /// handsFree: no box waits for a click; failures go to the status bar and standard error.
-    MainWindow(GameMaster &master, bool handsFree, QWidget *parent = nullptr);
+    /// conversation: the room's conversation is shown from the start.
+    MainWindow(GameMaster &master, bool handsFree, bool conversation = false,
+               QWidget *parent = nullptr);
 
     /// The password box, read at the moment the credential is built.
     QString password() const;
@@ -46,6 +49,7 @@ private:
     void showLoaded();
     void showLoadFailure(const QString &message);
     void exitNow();
+    void showConversation(bool shown);
 
     GameMaster &m_master;
     Panel &m_panel;
@@ -59,4 +63,6 @@ private:
     QListWidget *m_categ = nullptr;
     QListWidget *m_participants = nullptr;
     QListWidget *m_scores = nullptr;
+    ConversationPane *m_conversation = nullptr;
+    int m_narrowWidth = 0; // the window's width without the conversation
 };

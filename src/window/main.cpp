@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/QuestionPaths.h"
 #include "app/Reconnector.h"
+#include "leaderboard/Leaderboard.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -25,14 +26,15 @@ QStringList argumentList(int argc, char **argv)
     return arguments;
 }
 
-void fillWindow(Panel &panel, const Options &options)
+void fillWindow(GameMaster &master, const Options &options)
 {
     using Field = Panel::Field;
+    Panel &panel = master.panel();
     panel.setText(Field::Jid, options.jid);
     panel.setText(Field::Room, options.room);
     panel.setText(Field::Nick, options.nick);
     panel.setText(Field::Round, options.rounds);
-    if (Panel::categories().contains(options.category))
+    if (master.categories().contains(options.category))
         panel.setText(Field::SelectedCategory, options.category);
 }
 
@@ -59,8 +61,17 @@ int main(int argc, char **argv)
         options.game.questionsDirectories = QuestionPaths::defaults();
 
     GameMaster master(options.game);
-    MainWindow window(master, options.autoPlay);
-    fillWindow(master.panel(), options);
+    std::unique_ptr<Leaderboard> leaderboard;
+    if (!options.leaderboard.isEmpty()) {
+        leaderboard = std::make_unique<Leaderboard>(Leaderboard::pathFor(options.leaderboard));
+        master.setScoreBook(leaderboard.get());
+        if (!leaderboard->isOpen())
+            master.panel().setText(Panel::Field::Notice,
+                                   QStringLiteral("The leaderboard %1 cannot be opened: %2")
+                                       .arg(leaderboard->path(), leaderboard->error()));
+    }
+    MainWindow window(master, options.autoPlay, options.conversation);
+    fillWindow(master, options);
     std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself
     if (options.autoPlay) {
         pilot = std::make_unique<AutoPilot>(master, options.category, options.rounds);

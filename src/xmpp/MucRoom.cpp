@@ -28,6 +28,10 @@ RoomLine::Commands commandsIn(const QString &body)
         return Command::J0in;
     if (body == u"/leave")
         return Command::Leave;
+    if (body == u"/top")
+        return Command::Top;
+    if (body == u"/score")
+        return Command::Score;
     return Command::None;
 }
 

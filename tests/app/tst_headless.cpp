@@ -1,10 +1,9 @@
 #include "ChatServer.h"
+#include "HeadlessProcess.h"
 #include "PasswordDigest.h"
 #include "PlayerClient.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -46,27 +45,20 @@ private:
     PlayerClient &eagerPlayer(const QString &nick);
     bool posted(const QString &line) const { return m_lines.contains(line); }
 
-    QTemporaryDir m_home;
     std::unique_ptr<ChatServer> m_server;
-    std::unique_ptr<QProcess> m_vexa;
+    std::unique_ptr<HeadlessProcess> m_vexa;
     std::vector<std::unique_ptr<PlayerClient>> m_players;
     QStringList m_lines; // what Vexa posted, as relayed
-    QString m_log;
 };
 
 void HeadlessTest::init()
 {
     m_lines.clear();
-    m_log.clear();
 }
 
 void HeadlessTest::cleanup()
 {
     m_players.clear();
-    if (m_vexa && m_vexa->state() != QProcess::NotRunning) {
-        m_vexa->kill();
-        m_vexa->waitForFinished();
-    }
     m_vexa.reset();
     m_server.reset();
 }
@@ -87,23 +79,8 @@ void HeadlessTest::startServer(quint16 port, bool open)
 
 void HeadlessTest::startVexa(const QStringList &extra)
 {
-    m_vexa = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-    env.insert("XDG_DATA_HOME", m_home.filePath("data"));
-    env.insert("VEXA_PASSWORD", "right");
-    m_vexa->setProcessEnvironment(env);
-    connect(m_vexa.get(), &QProcess::readyReadStandardError, this,
-            [this] { m_log += QString::fromUtf8(m_vexa->readAllStandardError()); });
-    m_vexa->start(QStringLiteral(VEXA_BIN_DIR "/vexa"),
-                  QStringList{"--headless", "--host", "127.0.0.1", "--port",
-                              QString::number(m_server->port()), "--jid", "gm@vexa.local",
-                              "--room", "trivia", "--nick", "Vexa", "--rounds", "1",
-                              "--category", "Food", "--pace", "0.05", "--seed", "3"} +
-                      extra);
-    QVERIFY(m_vexa->waitForStarted());
+    m_vexa = std::make_unique<HeadlessProcess>();
+    QVERIFY(m_vexa->start(m_server->port(), extra));
 }
 
 PlayerClient &HeadlessTest::eagerPlayer(const QString &nick)
@@ -132,15 +109,16 @@ void HeadlessTest::playsWithoutWidgets()
     eagerPlayer("ann");
     startVexa();
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
-    const QString libraries = loadedLibraries(m_vexa->processId());
+    const QString libraries = loadedLibraries(m_vexa->process().processId());
     QVERIFY(libraries.contains("libQt6Core"));
     QVERIFY2(!libraries.contains("libQt6Widgets"), "the headless program loaded Qt Widgets");
     QVERIFY2(!libraries.contains("libQt6Gui"), "the headless program loaded Qt Gui");
-    QVERIFY(m_log.contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT[\\d:.]+Z info +status: "
-                                              "Connected$",
-                                              QRegularExpression::MultilineOption)));
-    QVERIFY(m_log.contains("room: Joined"));
-    QVERIFY(!m_log.contains("right")); // the password never appears
+    QVERIFY(
+        m_vexa->log().contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT[\\d:.]+Z info +status: "
+                                                  "Connected$",
+                                                  QRegularExpression::MultilineOption)));
+    QVERIFY(m_vexa->log().contains("room: Joined"));
+    QVERIFY(!m_vexa->log().contains("right")); // the password never appears
 }
 
 void HeadlessTest::signalStopsCleanly()
@@ -151,26 +129,26 @@ void HeadlessTest::signalStopsCleanly()
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
     QTRY_COMPARE(m_server->members("trivia").size(), 2);
     const qsizetype before = m_lines.size();
-    ::kill(static_cast<pid_t>(m_vexa->processId()), SIGTERM);
+    m_vexa->signal(SIGTERM);
     // the server runs in this thread: wait in the event loop, not in a blocking call
-    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->state(), QProcess::NotRunning, 5000);
-    QCOMPARE(m_vexa->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_vexa->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->process().state(), QProcess::NotRunning, 5000);
+    QCOMPARE(m_vexa->process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_vexa->process().exitCode(), 0);
     // the room was left, and nothing more was said in it
     QTRY_COMPARE(m_server->members("trivia"), QStringList{"ann"});
     QTest::qWait(200);
     QCOMPARE(m_lines.size(), before);
-    QVERIFY(m_log.contains("stopping on signal 15"));
+    QVERIFY(m_vexa->log().contains("stopping on signal 15"));
 }
 
 void HeadlessTest::reloadsOnHangUp()
 {
     startServer();
     startVexa();
-    QTRY_VERIFY_WITH_TIMEOUT(m_log.count("questions of Food loaded") == 1, GameTimeoutMs);
-    ::kill(static_cast<pid_t>(m_vexa->processId()), SIGHUP);
-    QTRY_COMPARE_WITH_TIMEOUT(m_log.count("questions of Food loaded"), 2, GameTimeoutMs);
-    QCOMPARE(m_vexa->state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(m_vexa->log().count("questions of Food loaded") == 1, GameTimeoutMs);
+    m_vexa->signal(SIGHUP);
+    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->log().count("questions of Food loaded"), 2, GameTimeoutMs);
+    QCOMPARE(m_vexa->process().state(), QProcess::Running);
 }
 
 void HeadlessTest::comesBackAfterTheServer()
@@ -185,7 +163,7 @@ void HeadlessTest::comesBackAfterTheServer()
     m_server.reset();
     startServer(port);
     QTRY_VERIFY_WITH_TIMEOUT(m_server->members("trivia").contains("Vexa"), GameTimeoutMs);
-    QVERIFY(m_log.contains("logging in again"));
+    QVERIFY(m_vexa->log().contains("logging in again"));
     PlayerClient &bob = eagerPlayer("bob");
     QTRY_VERIFY(bob.isJoined());
     bob.say("/restart"); // players start the next game
@@ -197,11 +175,11 @@ void HeadlessTest::refusedPasswordDoesNotLoop()
 {
     startServer(0, false);
     startVexa({"--password-file", "/dev/null"}); // an empty password: refused
-    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->state(), QProcess::NotRunning, GameTimeoutMs);
-    QCOMPARE(m_vexa->exitCode(), 78);
-    QVERIFY(m_log.contains("status: Login Failed"));
-    QVERIFY(m_log.contains("check the JID and password"));
-    QVERIFY(!m_log.contains("logging in again"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_vexa->process().state(), QProcess::NotRunning, GameTimeoutMs);
+    QCOMPARE(m_vexa->process().exitCode(), 78);
+    QVERIFY(m_vexa->log().contains("status: Login Failed"));
+    QVERIFY(m_vexa->log().contains("check the JID and password"));
+    QVERIFY(!m_vexa->log().contains("logging in again"));
 }
 
 QTEST_GUILESS_MAIN(HeadlessTest)

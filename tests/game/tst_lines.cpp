@@ -37,6 +37,14 @@ void LinesTest::lines_data()
     // a name that looks like a code is a name: it stays as typed
     row("player named like a code", [](const GameLines &l) { return l.joined("[abc x"); });
     row("question like a code", [](const GameLines &l) { return l.question(1, "[f38 what?"); });
+    row("hinted question",
+        [](const GameLines &l) { return l.hintedQuestion(2, "Who painted it?", "L_______"); });
+    row("revealed", [](const GameLines &l) { return l.revealed("Paris"); });
+    row("top", [](const GameLines &l) {
+        return l.top({l.topEntry(1, "ann", 12, 5, 2), l.topEntry(2, "%3 bob", 9, 4, 1)});
+    });
+    row("empty top", [](const GameLines &l) { return l.top({}); });
+    row("totals", [](const GameLines &l) { return l.totals("ann", 12, 5, 2); });
 }
 
 void LinesTest::lines()
@@ -71,6 +79,18 @@ void LinesTest::lines()
         {"player named like a code",
          {"[c90 [abc x [a0a has joined the game!", "[abc x has joined the game!"}},
         {"question like a code", {"Q1: [0a0 [f38 what?", "Q1: [f38 what?"}},
+        {"hinted question",
+         {"Q2: [0a0 Who painted it? [a0a HINT: L_______", "Q2: Who painted it? HINT: L_______"}},
+        {"revealed",
+         {"[c35 NOBODY GOT IT. THE ANSWER WAS: Paris", "NOBODY GOT IT. THE ANSWER WAS: Paris"}},
+        {"top",
+         {"[f38 TOP PLAYERS: 1. ann 12 pts, 5 games, 2 wins; 2. %3 bob 9 pts, 4 games, 1 wins",
+          "TOP PLAYERS: 1. ann 12 pts, 5 games, 2 wins; 2. %3 bob 9 pts, 4 games, 1 wins"}},
+        {"empty top",
+         {"[f38 NO GAMES RECORDED IN THIS ROOM YET", "NO GAMES RECORDED IN THIS ROOM YET"}},
+        {"totals",
+         {"[c90 ann [a0a has 12 pts from 5 games and 2 wins",
+          "ann has 12 pts from 5 games and 2 wins"}},
     };
     const auto want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(styled, want.first);

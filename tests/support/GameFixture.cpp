@@ -7,6 +7,9 @@ using Field = Panel::Field;
 
 GameFixture::GameFixture()
 {
+    m_options.questionsDirectories = {VEXA_QUESTIONS};
+    m_options.seed = 7;
+    m_options.pace = Pace;
     ServerConfig config;
     config.open = true;
     m_server = std::make_unique<ChatServer>(config);
@@ -29,12 +32,8 @@ bool GameFixture::setUp(const QString &category, const QString &rounds, bool ent
 {
     if (!m_server->listen())
         return false;
-    GameMaster::Options options;
-    options.server.port = m_server->port();
-    options.questionsDirectories = {VEXA_QUESTIONS};
-    options.seed = 7;
-    options.pace = Pace;
-    m_master = std::make_unique<GameMaster>(options);
+    m_options.server.port = m_server->port();
+    m_master = std::make_unique<GameMaster>(m_options);
     Panel &panel = m_master->panel();
     panel.setText(Field::Jid, "gm@vexa.local");
     panel.setText(Field::Room, "trivia");

@@ -38,6 +38,8 @@ public:
     /// waits).
     void startSoon();
 
+    /// The game master's options, to change before setUp().
+    GameMaster::Options &options() { return m_options; }
     GameMaster &master() { return *m_master; }
     ChatServer &server() { return *m_server; }
     Panel &panel() { return m_master->panel(); }
@@ -47,6 +49,7 @@ public:
     bool posted(const QString &prefix) const;
 
 private:
+    GameMaster::Options m_options;
     std::unique_ptr<ChatServer> m_server;
     std::unique_ptr<GameMaster> m_master;
     std::vector<std::unique_ptr<PlayerClient>> m_players;

@@ -1,4 +1,6 @@
 #include "app/GameMaster.h"
+#include "dialect/DialectLink.h"
+#include "window/ConversationPane.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -9,7 +11,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using Field = Panel::Field;
 
@@ -26,6 +30,8 @@ private slots:
     void passwordMasked();
     void mirrorsPanel();
     void refusalShowsInStatusBar();
+    void ownCategoriesListed();
+    void conversationPane();
 
 private:
     template <typename T> T *child(MainWindow &window, const char *name)
@@ -190,6 +196,61 @@ void WindowTest::refusalShowsInStatusBar()
     MainWindow window(master, true);
     child<QPushButton>(window, "Start")->click();
     QVERIFY(window.statusBar()->currentMessage().startsWith("No game:"));
+}
+
+void WindowTest::ownCategoriesListed()
+{
+    QTemporaryDir questions;
+    for (const char *name : {"Arts.txt", "Space Travel.txt", "bad\x01name.txt"}) {
+        QFile file(questions.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    GameMaster::Options options;
+    options.ownCategories = true;
+    options.questionsDirectories = {questions.path()};
+    GameMaster master(options);
+    MainWindow window(master, true);
+    auto *categ = child<QListWidget>(window, "Categ");
+    QStringList entries;
+    for (int i = 0; i < categ->count(); ++i)
+        entries.append(categ->item(i)->text());
+    QCOMPARE(entries, (QStringList{"Arts", "Space Travel"}));
+    QVERIFY(window.statusBar()->currentMessage().contains("bad?name.txt"));
+}
+
+void WindowTest::conversationPane()
+{
+    GameMaster master({});
+    master.panel().setText(Field::Room, "lobby");
+    master.panel().setText(Field::Nick, "Vexa");
+    MainWindow window(master, true);
+    window.show();
+    auto *pane = window.findChild<ConversationPane *>("Conversation");
+    QVERIFY(pane);
+    QVERIFY(!pane->isVisible()); // the window is the classic one until the operator asks
+    const int narrow = window.width();
+    child<QToolButton>(window, "ShowConversation")->click();
+    QVERIFY(pane->isVisible());
+    QVERIFY(window.width() >= narrow + ConversationPane::MinimumWidth);
+
+    master.dialect()->handleChunk("<iq><msg type='groupchat' from='ann' room='lobby'>Paris "
+                                  "&amp; Rome</msg></iq>");
+    master.dialect()->handleChunk("<iq><msg type='groupchat' from='Vexa' room='lobby'>echo</msg>"
+                                  "</iq>");
+    master.link().post("[c35 THE GAME WILL NOW START");
+    QCOMPARE(pane->lines().size(), 2);
+    QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d   ann: Paris & Rome$")
+                .match(pane->lines().at(0))
+                .hasMatch());
+    QVERIFY(pane->lines().at(1).endsWith(" » Vexa: [c35 THE GAME WILL NOW START"));
+    for (int i = 0; i < ConversationPane::Cap + 50; ++i)
+        master.link().post(QString::number(i));
+    QCOMPARE(pane->lines().size(), ConversationPane::Cap);
+    QVERIFY(pane->lines().last().endsWith(QString::number(ConversationPane::Cap + 49)));
+
+    child<QToolButton>(window, "ShowConversation")->click();
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(window.width(), narrow);
 }
 
 QTEST_MAIN(WindowTest)

@@ -33,9 +33,10 @@ void HostileTest::hostileServer_data()
     QTest::newRow("an endless stanza")
         << Header + "<stream:features>" + QByteArray(3 << 20, 'a') << "longer than";
     QTest::newRow("deep nesting") << Header + QByteArray("<a>").repeated(20000) << "deeper";
-    QTest::newRow("many elements") << Header + "<x>" + QByteArray("<y/>").repeated(50000)
-                                   << "elements";
-    QTest::newRow("not XML") << QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n<<<") << "cannot be read";
+    QTest::newRow("many elements")
+        << Header + "<x>" + QByteArray("<y/>").repeated(50000) << "elements";
+    QTest::newRow("not XML") << QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n<<<")
+                             << "cannot be read";
     QTest::newRow("a document type")
         << QByteArray("<?xml version='1.0'?><!DOCTYPE lol [<!ENTITY a 'aaaaaaaaaa'>]>")
         << "document type";
@@ -44,7 +45,8 @@ void HostileTest::hostileServer_data()
                     "<text xmlns='urn:ietf:params:xml:ns:xmpp-streams'>go away</text>"
                     "</stream:error></stream:stream>"
         << "host-unknown): go away";
-    QTest::newRow("the stream closed") << Header + "</stream:stream>" << "closed the stream";
+    QTest::newRow("the stream closed") << Header + "</stream:stream>"
+                                       << "closed the stream";
     QTest::newRow("no TLS")
         << Header + "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
                     "<mechanism>PLAIN</mechanism></mechanisms></stream:features>"
