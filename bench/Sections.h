@@ -8,3 +8,4 @@ void Flood(int messages, int participants);
 void HostilePieces();
 void LinkComparison(int questions);
 void ServiceCost();
+void LeaderboardCost();

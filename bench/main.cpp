@@ -1,5 +1,5 @@
 // Prints what the game master costs. With no argument every section runs; otherwise only the
-// sections named (pause, answer, flood, hostile, links, service).
+// sections named: pause, answer, flood, hostile, links, service, leaderboard.
 
 #include "Sections.h"
 
@@ -20,6 +20,7 @@ int main(int argc, char **argv)
         {"hostile", HostilePieces},
         {"links", [] { LinkComparison(200); }},
         {"service", ServiceCost},
+        {"leaderboard", LeaderboardCost},
     };
     const QStringList wanted = QCoreApplication::arguments().mid(1);
     for (const auto &[name, run] : sections) {

@@ -15,6 +15,7 @@ private slots:
     void badValues_data();
     void badValues();
     void help();
+    void settingsFile();
     void passwordSources();
 
 private:
@@ -110,6 +111,10 @@ void OptionsTest::badValues_data()
     QTest::newRow("pace") << QStringList{"vexa", "--pace", "0"};
     QTest::newRow("seed") << QStringList{"vexa", "--seed", "x"};
     QTest::newRow("unknown") << QStringList{"vexa", "--password", "hunter2"};
+    QTest::newRow("protocol") << QStringList{"vexa", "--protocol", "irc"};
+    QTest::newRow("reveal-after") << QStringList{"vexa", "--reveal-after", "0"};
+    QTest::newRow("quiet-stop without reveal") << QStringList{"vexa", "--quiet-stop", "3"};
+    QTest::newRow("missing settings file") << QStringList{"vexa", "--config", "/nonexistent.ini"};
 }
 
 void OptionsTest::badValues()
@@ -132,10 +137,54 @@ void OptionsTest::help()
     bool exitNow = false;
     QVERIFY(options.parse({"vexa", "--help"}, &error, &exitNow, &text));
     QVERIFY(exitNow);
-    for (const char *option : {"--host", "--port", "--domain", "--conference-jid", "--stream-id",
-                               "--questions-dir", "--seed", "--pace", "--jid", "--room", "--nick",
-                               "--rounds", "--category", "--auto", "--password-file"})
+    for (const char *option :
+         {"--host", "--port", "--domain", "--conference-jid", "--stream-id", "--questions-dir",
+          "--seed", "--pace", "--jid", "--room", "--nick", "--rounds", "--category", "--auto",
+          "--password-file", "--config", "--protocol", "--ca-file", "--allow-plaintext",
+          "--muc-service", "--headless", "--reconnect", "--no-reconnect", "--verbose",
+          "--own-categories", "--hints", "--reveal-after", "--quiet-stop", "--lenient-answers",
+          "--leaderboard", "--conversation"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+void OptionsTest::settingsFile()
+{
+    // a service's settings: every option by name, the command line winning
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("trivia.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("protocol=xmpp\nhost=xmpp.example.org\nroom=quiz@muc.example.org\nhints=true\n"
+              "reveal-after=3\nquiet-stop=2\nlenient-answers=yes\nleaderboard=default\n"
+              "reconnect=false\nrounds=7\n");
+    ini.close();
+    Options options;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    QVERIFY2(options.parse({"vexa", "--config", ini.fileName(), "--rounds", "9", "--headless"},
+                           &error, &exitNow, &text),
+             qPrintable(error));
+    QCOMPARE(options.game.protocol, GameMaster::Protocol::Xmpp);
+    QCOMPARE(options.game.xmpp.host, "xmpp.example.org");
+    QCOMPARE(options.room, "quiz@muc.example.org");
+    QVERIFY(options.game.rules.hints);
+    QCOMPARE(options.game.rules.revealAfter, 3);
+    QCOMPARE(options.game.rules.quietStop, 2);
+    QVERIFY(options.game.rules.lenientAnswers);
+    QCOMPARE(options.leaderboard, "default");
+    QCOMPARE(options.rounds, "9");
+    QVERIFY(options.headless);
+    QVERIFY(!options.reconnects()); // the file said no, though headless would say yes
+
+    Options defaults;
+    QVERIFY(defaults.parse({"vexa", "--headless"}, &error, &exitNow, &text));
+    QVERIFY(defaults.reconnects());
+    const GameRules rules = defaults.game.rules;
+    QVERIFY(!rules.hints && !rules.lenientAnswers);
+    QCOMPARE(rules.revealAfter, 0);
+    QCOMPARE(rules.quietStop, 0);
+    QVERIFY(defaults.leaderboard.isEmpty());
+    QVERIFY(!defaults.game.ownCategories);
 }
 
 void OptionsTest::passwordSources()
