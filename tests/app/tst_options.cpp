@@ -137,13 +137,37 @@ void OptionsTest::help()
     bool exitNow = false;
     QVERIFY(options.parse({"vexa", "--help"}, &error, &exitNow, &text));
     QVERIFY(exitNow);
-    for (const char *option :
-         {"--host", "--port", "--domain", "--conference-jid", "--stream-id", "--questions-dir",
-          "--seed", "--pace", "--jid", "--room", "--nick", "--rounds", "--category", "--auto",
-          "--password-file", "--config", "--protocol", "--ca-file", "--allow-plaintext",
-          "--muc-service", "--headless", "--reconnect", "--no-reconnect", "--verbose",
-          "--own-categories", "--hints", "--reveal-after", "--quiet-stop", "--lenient-answers",
-          "--leaderboard", "--conversation"})
+    for (const char *option : {"--host",
+                               "--port",
+                               "--domain",
+                               "--conference-jid",
+                               "--stream-id",
+                               "--questions-dir",
+                               "--seed",
+                               "--pace",
+                               "--jid",
+                               "--room",
+                               "--nick",
+                               "--rounds",
+                               "--category",
+                               "--auto",
+                               "--password-file",
+                               "--config",
+                               "--protocol",
+                               "--ca-file",
+                               "--allow-plaintext",
+                               "--muc-service",
+                               "--headless",
+                               "--reconnect",
+                               "--no-reconnect",
+                               "--verbose",
+                               "--own-categories",
+                               "--hints",
+                               "--reveal-after",
+                               "--quiet-stop",
+                               "--lenient-answers",
+                               "--leaderboard",
+                               "--conversation"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 

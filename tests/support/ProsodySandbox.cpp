@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 
 quint16 freePort()
@@ -56,6 +58,16 @@ void ProsodySandbox::stop()
         m_process.kill();
         m_process.waitForFinished(2000);
     }
+}
+
+void ProsodySandbox::freeze()
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void ProsodySandbox::thaw()
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
 }
 
 QString ProsodySandbox::log() const

@@ -19,6 +19,9 @@ public:
     bool start();
     /// Stops it and waits until it has.
     void stop();
+    /// Freezes it where it stands (SIGSTOP), as a dead link looks from outside; thaw() goes on.
+    void freeze();
+    void thaw();
 
     quint16 port() const { return m_port; }
     /// The certificate that clients must trust.

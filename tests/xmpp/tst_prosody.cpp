@@ -1,6 +1,7 @@
 #include "ProsodySandbox.h"
 #include "app/GameMaster.h"
 #include "app/Reconnector.h"
+#include "xmpp/XmppLink.h"
 
 #include <QTest>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <memory>
 
 using Field = Panel::Field;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -34,6 +36,7 @@ private slots:
     void wrongPasswordFails();
     void fullRoom();
     void kickStopsTheGame();
+    void idleLinkKeptAndDeadLinkNoticed();
     void droppedServerAndReconnect();
 
 private:
@@ -178,6 +181,25 @@ void ProsodyTest::kickStopsTheGame()
     QVERIFY(!players.lines().contains("THE GAME HAS ENDED. DISPLAYING SCORES:"));
     QCOMPARE(vexa->panel().text(Field::Status), "Connected");
     vexa->stop();
+}
+
+void ProsodyTest::idleLinkKeptAndDeadLinkNoticed()
+{
+    auto vexa = master("idle");
+    auto *xmpp = qobject_cast<XmppLink *>(&vexa->link());
+    QVERIFY(xmpp);
+    xmpp->client().setKeepAlive(300ms);
+    QVERIFY(loginAndEnter(*vexa));
+    // silence is answered by pings, which the server answers: the link stays up
+    QTest::qWait(1500);
+    QCOMPARE(vexa->panel().text(Field::Status), "Connected");
+    QCOMPARE(vexa->panel().text(Field::RoomStatus), "Joined");
+    // a server that stops answering is noticed, though no socket closes
+    m_server->freeze();
+    QTRY_COMPARE_WITH_TIMEOUT(vexa->panel().text(Field::Status), "Not Connected", 10000);
+    m_server->thaw();
+    QVERIFY(vexa->panel().text(Field::Notice).contains("stopped answering"));
+    QCOMPARE(vexa->panel().text(Field::RoomStatus), "Not Joined");
 }
 
 void ProsodyTest::droppedServerAndReconnect()
