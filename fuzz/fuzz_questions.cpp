@@ -1,18 +1,9 @@
 // The question file reader: decoding and filling the bank from any bytes.
 
+#include "Oracle.h"
 #include "game/QuestionBank.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-[[noreturn]] void fail(const char *why)
-{
-    std::fprintf(stderr, "oracle: %s\n", why);
-    std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,20 +1,11 @@
 // The local chat server's reader of what clients send: any bytes, cut into any reads, come out
 // as the same stream events, and never beyond the limits.
 
+#include "Oracle.h"
 #include "ServerConfig.h"
 #include "xml/XmlStreamParser.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-[[noreturn]] void fail(const char *why)
-{
-    std::fprintf(stderr, "oracle: %s\n", why);
-    std::abort();
-}
-} // namespace
 
 namespace {
 

@@ -2,6 +2,7 @@
 // are cut into reads; and where the bytes are well-formed XML, the pieces are exactly the
 // top-level elements that Qt's XML reader sees.
 
+#include "Oracle.h"
 #include "dialect/StanzaSplitter.h"
 
 #include <QByteArray>
@@ -9,16 +10,6 @@
 #include <QXmlStreamReader>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-[[noreturn]] void fail(const char *why)
-{
-    std::fprintf(stderr, "oracle: %s\n", why);
-    std::abort();
-}
-} // namespace
 
 namespace {
 

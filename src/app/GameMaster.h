@@ -38,7 +38,7 @@ public:
         QStringList questionsDirectories; // searched in order for a category's file
         std::optional<quint64> seed;
         double pace = 1.0;
-        GameRules rules; // the game's options; none by default
+        GameRules rules;            // the game's options; none by default
         bool ownCategories = false; // every question file is a category, not just the shipped
     };
 

@@ -6,11 +6,38 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cstdio>
+
 QString Options::userSettingsPath()
 {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vexa"),
                      QStringLiteral("vexa"))
         .fileName();
+}
+
+QStringList Options::arguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+std::optional<int> Options::parseProgram(int argc, char **argv)
+{
+    constexpr int BadSettings = 2;
+    QString error;
+    QString text;
+    bool exitNow = false;
+    if (!parse(arguments(argc, argv), &error, &exitNow, &text)) {
+        std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
+        return BadSettings;
+    }
+    if (exitNow) {
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 
 bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow, QString *text)

@@ -21,8 +21,8 @@ struct Options {
     bool headless = false;
     std::optional<bool> reconnect; // unset: on when headless, off with the window
     bool verbose = false;
-    bool conversation = false;  // the window shows the room's conversation from the start
-    QString leaderboard;        // the leaderboard's file, "default", or empty for none
+    bool conversation = false; // the window shows the room's conversation from the start
+    QString leaderboard;       // the leaderboard's file, "default", or empty for none
     QString passwordFile;
     QString configFile; // the settings file read; empty: the user's
 
@@ -35,4 +35,9 @@ struct Options {
     bool reconnects() const { return reconnect.value_or(headless); }
     /// The user's settings file.
     static QString userSettingsPath();
+    /// The program's arguments as texts.
+    static QStringList arguments(int argc, char **argv);
+    /// Parses the program's arguments for a program; prints the help or what is wrong with them
+    /// and returns the exit code when the program is to end at once.
+    std::optional<int> parseProgram(int argc, char **argv);
 };

@@ -16,14 +16,6 @@
 
 namespace {
 
-QStringList argumentList(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 // The window program: beside this one in a build, in libexec once installed.
 QString windowProgram()
 {
@@ -43,17 +35,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
     Options options;
-    QString error;
-    QString text;
-    bool exitNow = false;
-    if (!options.parse(argumentList(argc, argv), &error, &exitNow, &text)) {
-        std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
-        return ExitCode::BadSettings;
-    }
-    if (exitNow) {
-        std::fputs(qPrintable(text), stdout);
-        return 0;
-    }
+    if (const auto code = options.parseProgram(argc, argv))
+        return *code;
     if (!options.headless) {
         const QString window = windowProgram();
         if (!window.isEmpty()) {
@@ -68,13 +51,7 @@ int main(int argc, char **argv)
     }
     if (options.game.questionsDirectories.isEmpty())
         options.game.questionsDirectories = QuestionPaths::defaults();
-    std::unique_ptr<Leaderboard> leaderboard;
     QString problem;
-    if (!options.leaderboard.isEmpty()) {
-        leaderboard = std::make_unique<Leaderboard>(Leaderboard::pathFor(options.leaderboard));
-        if (!leaderboard->isOpen())
-            problem = QStringLiteral("The leaderboard %1 cannot be opened: %2")
-                          .arg(leaderboard->path(), leaderboard->error());
-    }
+    const auto leaderboard = Leaderboard::fromSetting(options.leaderboard, &problem);
     return RunHeadless(options, leaderboard.get(), problem);
 }

@@ -3,6 +3,7 @@
 #include "Base64Encode.h"
 #include "ChatSocket.h"
 #include "WireMessages.h"
+#include "model/Captions.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 #include "text/Substring.h"
@@ -41,7 +42,8 @@ void ChatConnection::loginClicked()
     }
     m_handshake.stop();
     m_socket.close(); // logging out says nothing to the server
-    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
+                            true);
     m_state.loginState = 0;
     emit loggedOut();
 }
@@ -60,7 +62,8 @@ void ChatConnection::onLost(const QString &reason)
                                .arg(m_settings.port)
                                .arg(reason);
     m_panel.setText(Field::Notice, notice);
-    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
+                            true);
     m_state.loginState = 0;
     emit connectionLost(notice);
 }
@@ -81,36 +84,31 @@ void ChatConnection::handleIncoming(const QString &chunk)
                  chunk)) {
         const QString password = m_password ? m_password() : QString();
         m_socket.send(Wire::AuthPlain(credential(m_panel.text(Field::Jid), password)));
-        setProgress(QStringLiteral("Connecting"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Connecting"), wait, false);
     }
     if (Contains(Wire::AuthSuccess, chunk)) {
         m_socket.send(Wire::StreamOpen(m_settings.serverDomain));
-        setProgress(QStringLiteral("Authenticating"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Authenticating"), wait, false);
     }
     if (Contains(Wire::BindOffer, chunk)) {
         m_socket.send(Wire::BindAndSession());
-        setProgress(QStringLiteral("Initializing"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Initializing"), wait, false);
     }
     if (Contains(Wire::BindResult, chunk)) {
         m_handshake.stop();
-        setProgress(QStringLiteral("Connected"), QStringLiteral("Logout"), true);
+        Captions::loginProgress(m_panel, QStringLiteral("Connected"), QStringLiteral("Logout"),
+                                true);
         m_state.loginState = 1;
         emit loggedIn();
     }
     if (Contains(Wire::AuthFailure, chunk)) {
         m_handshake.stop();
         m_socket.close();
-        setProgress(QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
+        Captions::loginProgress(m_panel, QStringLiteral("Login Failed"), QStringLiteral("Login"),
+                                true);
         m_state.loginState = 0;
         emit loginRefused();
     }
-}
-
-void ChatConnection::setProgress(const QString &status, const QString &caption, bool enabled)
-{
-    m_panel.setText(Field::Status, status);
-    m_panel.setText(Field::LoginCaption, caption);
-    m_panel.setEnabled(Panel::Button::Login, enabled);
 }
 
 void ChatConnection::onHandshakeExpired()
@@ -122,6 +120,7 @@ void ChatConnection::onHandshakeExpired()
                                .arg(m_settings.connectHost)
                                .arg(m_settings.port);
     m_panel.setText(Field::Notice, notice);
-    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
+                            true);
     emit connectionLost(notice);
 }

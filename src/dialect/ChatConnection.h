@@ -53,7 +53,6 @@ private:
     void onConnected();
     void onLost(const QString &reason);
     void onHandshakeExpired();
-    void setProgress(const QString &status, const QString &caption, bool enabled);
 
     ChatSocket &m_socket;
     Panel &m_panel;

@@ -2,6 +2,7 @@
 
 #include "ChatSocket.h"
 #include "WireMessages.h"
+#include "model/Captions.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 #include "text/Substring.h"
@@ -32,20 +33,8 @@ void RoomMembership::joinClicked()
 
 void RoomMembership::left()
 {
-    m_panel.setText(Field::JoinCaption, QStringLiteral("Join"));
-    m_panel.setText(Field::RoomStatus, QStringLiteral("Not Joined"));
-    m_panel.setList(Panel::List::Participants, {});
-    m_panel.setList(Panel::List::Scores, {});
-    m_state.sortedScores.clear();
-    m_state.sentCount = 0;
-    m_state.roomState = 0;
+    Captions::roomLeft(m_panel, m_state);
     ++m_tenure;
-}
-
-void RoomMembership::leaveAndEnter()
-{
-    joinClicked();
-    joinClicked();
 }
 
 void RoomMembership::checkRoomReply(const QString &chunk)

@@ -20,8 +20,6 @@ public:
 
     /// Enters the room, or leaves it (emptying the player lists) once entry was asked for.
     void joinClicked();
-    /// Leaves and enters again: the player lists empty, the message count starts afresh.
-    void leaveAndEnter();
     /// The room scan of one received piece.
     void checkRoomReply(const QString &chunk);
     /// The room went with the connection: the player table empties as when leaving.

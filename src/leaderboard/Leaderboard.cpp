@@ -52,6 +52,17 @@ QString Leaderboard::pathFor(const QString &setting)
     return setting == u"default" ? defaultPath() : setting;
 }
 
+std::unique_ptr<Leaderboard> Leaderboard::fromSetting(const QString &setting, QString *problem)
+{
+    if (setting.isEmpty())
+        return nullptr;
+    auto board = std::make_unique<Leaderboard>(pathFor(setting));
+    if (!board->isOpen())
+        *problem = QStringLiteral("The leaderboard %1 cannot be opened: %2")
+                       .arg(board->path(), board->error());
+    return board;
+}
+
 Leaderboard::Leaderboard(const QString &path)
     : m_path(path)
     , m_connection(connectionName())

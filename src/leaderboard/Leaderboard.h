@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 /// The leaderboard: finished games kept in an SQLite database, per room, with each player's
 /// running totals indexed for "/top" and "/score". Every value reaches the database as a bound
 /// parameter, never as SQL text.
@@ -29,6 +31,9 @@ public:
     static QString defaultPath();
     /// The file a --leaderboard setting names: "default" for defaultPath().
     static QString pathFor(const QString &setting);
+    /// The leaderboard a --leaderboard setting asks for, or null for an empty setting; problem
+    /// tells the operator when it cannot be opened.
+    static std::unique_ptr<Leaderboard> fromSetting(const QString &setting, QString *problem);
 
 private:
     bool createSchema();

@@ -18,14 +18,6 @@
 
 namespace {
 
-QStringList argumentList(int argc, char **argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
-
 void fillWindow(GameMaster &master, const Options &options)
 {
     using Field = Panel::Field;
@@ -44,32 +36,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vexa"));
     Options options;
-    QString error;
-    QString text;
-    bool exitNow = false;
     // read before the window system is needed, so --help works without a display
-    if (!options.parse(argumentList(argc, argv), &error, &exitNow, &text)) {
-        std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
-        return 2;
-    }
-    if (exitNow) {
-        std::fputs(qPrintable(text), stdout);
-        return 0;
-    }
+    if (const auto code = options.parseProgram(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     if (options.game.questionsDirectories.isEmpty())
         options.game.questionsDirectories = QuestionPaths::defaults();
 
     GameMaster master(options.game);
-    std::unique_ptr<Leaderboard> leaderboard;
-    if (!options.leaderboard.isEmpty()) {
-        leaderboard = std::make_unique<Leaderboard>(Leaderboard::pathFor(options.leaderboard));
-        master.setScoreBook(leaderboard.get());
-        if (!leaderboard->isOpen())
-            master.panel().setText(Panel::Field::Notice,
-                                   QStringLiteral("The leaderboard %1 cannot be opened: %2")
-                                       .arg(leaderboard->path(), leaderboard->error()));
-    }
+    QString problem;
+    const auto leaderboard = Leaderboard::fromSetting(options.leaderboard, &problem);
+    master.setScoreBook(leaderboard.get());
+    if (!problem.isEmpty())
+        master.panel().setText(Panel::Field::Notice, problem);
     MainWindow window(master, options.autoPlay, options.conversation);
     fillWindow(master, options);
     std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself

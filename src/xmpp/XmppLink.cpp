@@ -1,6 +1,7 @@
 #include "XmppLink.h"
 
 #include "XmppStanzas.h"
+#include "model/Captions.h"
 #include "model/Panel.h"
 #include "model/StateVariables.h"
 
@@ -31,13 +32,6 @@ void XmppLink::setHandshakeLimit(std::chrono::milliseconds limit)
     m_client.setHandshakeLimit(limit);
 }
 
-void XmppLink::setProgress(const QString &status, const QString &caption, bool enabled)
-{
-    m_panel.setText(Field::Status, status);
-    m_panel.setText(Field::LoginCaption, caption);
-    m_panel.setEnabled(Panel::Button::Login, enabled);
-}
-
 void XmppLink::loginClicked()
 {
     if (m_state.loginState == 0) {
@@ -51,7 +45,8 @@ void XmppLink::loginClicked()
         return;
     }
     m_client.disconnectFromServer();
-    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
+                            true);
     m_state.loginState = 0;
     ++m_tenure; // nothing more can be said in the room
 }
@@ -61,20 +56,20 @@ void XmppLink::onProgress(XmppClient::Stage stage)
     const QString wait = QStringLiteral("Wait");
     switch (stage) {
     case XmppClient::Stage::Connecting:
-        setProgress(QStringLiteral("Connecting"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Connecting"), wait, false);
         break;
     case XmppClient::Stage::Authenticating:
-        setProgress(QStringLiteral("Authenticating"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Authenticating"), wait, false);
         break;
     case XmppClient::Stage::Initializing:
-        setProgress(QStringLiteral("Initializing"), wait, false);
+        Captions::loginProgress(m_panel, QStringLiteral("Initializing"), wait, false);
         break;
     }
 }
 
 void XmppLink::onReady()
 {
-    setProgress(QStringLiteral("Connected"), QStringLiteral("Logout"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Connected"), QStringLiteral("Logout"), true);
     m_state.loginState = 1;
     emit loggedIn();
 }
@@ -82,7 +77,7 @@ void XmppLink::onReady()
 void XmppLink::onRefused(const QString &reason)
 {
     m_panel.setText(Field::Notice, QStringLiteral("The server refused the login: ") + reason);
-    setProgress(QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
     m_state.loginState = 0;
     emit loginRefused(reason);
 }
@@ -91,7 +86,8 @@ void XmppLink::onLost(const QString &reason)
 {
     const QString notice = QStringLiteral("Connection lost: ") + reason;
     m_panel.setText(Field::Notice, notice);
-    setProgress(QStringLiteral("Not Connected"), QStringLiteral("Login"), true);
+    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
+                            true);
     m_state.loginState = 0;
     emit connectionLost(notice); // told while the room state still shows where the program was
     leftRoom();                  // the room went with the link, its players with it
@@ -117,13 +113,7 @@ void XmppLink::joinClicked()
 
 void XmppLink::leftRoom()
 {
-    m_panel.setText(Field::JoinCaption, QStringLiteral("Join"));
-    m_panel.setText(Field::RoomStatus, QStringLiteral("Not Joined"));
-    m_panel.setList(Panel::List::Participants, {});
-    m_panel.setList(Panel::List::Scores, {});
-    m_state.sortedScores.clear();
-    m_state.sentCount = 0;
-    m_state.roomState = 0;
+    Captions::roomLeft(m_panel, m_state);
     ++m_tenure;
 }
 

@@ -39,7 +39,6 @@ private:
     void onStanza(const XmlElement &element);
     void onPresence(const XmlElement &presence);
     void leftRoom();
-    void setProgress(const QString &status, const QString &caption, bool enabled);
 
     Panel &m_panel;
     StateVariables &m_state;
