@@ -10,6 +10,19 @@
 #include <memory>
 #include <vector>
 
+/// Lines of the game as the tests look for them.
+namespace GameLinesSeen {
+inline constexpr int GameTimeoutMs = 60000;
+inline const QString Announce =
+    "[f38 TRIVIA GAME WILL START IN 1 minute. TYPE /join IF YOU WANT TO JOIN THE GAME.";
+inline const QString Hint = "[c35 TYPE /restart TO PLAY A NEW GAME";
+
+inline bool isQuestion(const QString &line)
+{
+    return line.startsWith(u'Q') && line.contains(": [0a0 ");
+}
+} // namespace GameLinesSeen
+
 /// A local chat server on an ephemeral port, the game master logged in to it and in the room
 /// "trivia" as "Vexa", and players that tests script by reacting to the game master's lines.
 class GameFixture final : public QObject
