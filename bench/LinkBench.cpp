@@ -29,6 +29,7 @@ constexpr int GiveUpMs = 120000;
 struct Figures {
     double loginToJoinedMs = -1;
     QList<double> answerMs;
+    QList<double> echoMs; // the player's answer coming back to it: the server's share alone
     double waitingCpuPercent = -1;
 };
 
@@ -70,18 +71,22 @@ double enter(GameMaster &master)
 }
 
 // Plays a game of questions rounds with player, timing each answer as the player sees it.
-QList<double> answers(GameMaster &master, ChatPlayer &player, const QString &password,
-                      int questions)
+void answers(GameMaster &master, ChatPlayer &player, const QString &password, int questions,
+             Figures &figures)
 {
-    QList<double> latencies;
     master.panel().setText(Field::Round, QString::number(questions));
     QElapsedTimer clock;
     clock.start();
     qint64 answeredAt = -1;
+    bool echoPending = false;
     QString lastQuestion;
     QObject::connect(&player, &ChatPlayer::joined,
                      [&] { QTimer::singleShot(0, &master, &GameMaster::startClicked); });
     QObject::connect(&player, &ChatPlayer::message, [&](const QString &from, const QString &text) {
+        if (from == player.nick() && echoPending) {
+            echoPending = false;
+            figures.echoMs.append(double(clock.nsecsElapsed() - answeredAt) / 1e6);
+        }
         if (from != u"Vexa")
             return;
         if (text.contains(u"TYPE /join")) {
@@ -90,9 +95,10 @@ QList<double> answers(GameMaster &master, ChatPlayer &player, const QString &pas
             // each question once: a repeat would restart the clock
             lastQuestion = text;
             answeredAt = clock.nsecsElapsed();
+            echoPending = true;
             player.say(master.panel().text(Field::Answer));
         } else if (text.contains(u"got the correct answer") && answeredAt >= 0) {
-            latencies.append(double(clock.nsecsElapsed() - answeredAt) / 1e6);
+            figures.answerMs.append(double(clock.nsecsElapsed() - answeredAt) / 1e6);
             answeredAt = -1;
         } else if (text.contains(u"TYPE /restart")) {
             QCoreApplication::quit();
@@ -101,7 +107,6 @@ QList<double> answers(GameMaster &master, ChatPlayer &player, const QString &pas
     player.start(password);
     QTimer::singleShot(GiveUpMs, &QCoreApplication::quit);
     QCoreApplication::exec();
-    return latencies;
 }
 
 // Processor time, in percent of a core, while master waits out ten seconds of an announcement.
@@ -129,7 +134,7 @@ Figures measure(GameMaster::Options options, const QString &jid, const QString &
     options.pace = 0.002; // a question is asked again after 60 ms: long enough for any answer
     auto master = gameMaster(options, jid, password, "bench");
     figures.loginToJoinedMs = enter(*master);
-    figures.answerMs = answers(*master, player, password, questions);
+    answers(*master, player, password, questions, figures);
     master->stop();
     options.pace = 1;
     auto idle = gameMaster(options, jid, password, "idle");
@@ -142,10 +147,11 @@ Figures measure(GameMaster::Options options, const QString &jid, const QString &
 void print(const char *name, const Figures &f)
 {
     std::printf("links:   %-7s Login to Joined %6.2f ms; answer to its point as the player sees "
-                "it: median %.3f ms, 99th percentile %.3f ms over %lld; a waiting game %.3f %% of "
-                "a core\n",
+                "it: median %.3f ms, 99th percentile %.3f ms over %lld (the answer's own echo, "
+                "the server alone: %.3f ms, %.3f ms); a waiting game %.3f %% of a core\n",
                 name, f.loginToJoinedMs, Percentile(f.answerMs, 0.5), Percentile(f.answerMs, 0.99),
-                static_cast<long long>(f.answerMs.size()), f.waitingCpuPercent);
+                static_cast<long long>(f.answerMs.size()), Percentile(f.echoMs, 0.5),
+                Percentile(f.echoMs, 0.99), f.waitingCpuPercent);
     std::fflush(stdout);
 }
 
