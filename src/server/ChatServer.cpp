@@ -15,6 +15,8 @@ ChatServer::ChatServer(const ServerConfig &config, QObject *parent)
     , m_throttle(config.failedLoginsPerAddress, config.loginWindow)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &ChatServer::onNewConnection);
+    if (!m_config.open)
+        PasswordDigest::decoy(); // made now, so that the first unknown account costs no more
 }
 
 bool ChatServer::listen(quint16 port)
