@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -126,7 +127,11 @@ void HeadlessTest::signalStopsCleanly()
     startServer();
     eagerPlayer("ann");
     startVexa();
-    QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
+    // the first question is up: the next post is its repeat, half a minute away
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(m_lines.cbegin(), m_lines.cend(),
+                    [](const QString &line) { return line.startsWith(u"Q1"); }),
+        GameTimeoutMs);
     QTRY_COMPARE(m_server->members("trivia").size(), 2);
     const qsizetype before = m_lines.size();
     m_vexa->signal(SIGTERM);
