@@ -1,5 +1,6 @@
 #include "MucRoom.h"
 
+#include "ErrorCondition.h"
 #include "XmppStanzas.h"
 
 using namespace XmppStanzas;
@@ -58,16 +59,7 @@ QString MucRoom::occupantJid() const
 
 MucRoom::Reply MucRoom::error(const XmlElement &presence) const
 {
-    const XmlElement *error = presence.child(u"error");
-    QString condition = QStringLiteral("no reason given");
-    if (error) {
-        for (const XmlElement &child : error->children) {
-            if (child.namespaceUri == StanzaErrorNs && child.name != u"text") {
-                condition = child.name;
-                break;
-            }
-        }
-    }
+    const QString condition = ErrorCondition(presence.child(u"error"));
     Reply reply{Change::Refused, QStringLiteral("Not Joined"),
                 QStringLiteral("the room refused entry (%1)").arg(condition)};
     if (condition == u"service-unavailable")

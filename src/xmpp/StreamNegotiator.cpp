@@ -1,5 +1,6 @@
 #include "StreamNegotiator.h"
 
+#include "ErrorCondition.h"
 #include "XmppStanzas.h"
 
 using namespace XmppStanzas;
@@ -19,16 +20,6 @@ constexpr Mechanism Mechanisms[] = {
     {"SCRAM-SHA-1", false},
     {"PLAIN", true}, // the password itself: only ever inside TLS
 };
-
-// The name of the first child, which is how errors and failures say what went wrong.
-QString condition(const XmlElement &element)
-{
-    for (const XmlElement &child : element.children) {
-        if (child.name != u"text")
-            return child.name;
-    }
-    return QStringLiteral("no reason given");
-}
 
 } // namespace
 
@@ -160,7 +151,7 @@ StreamNegotiator::Step StreamNegotiator::onSasl(const XmlElement &element)
 {
     const QByteArray data = QByteArray::fromBase64(element.text.trimmed().toLatin1());
     if (element.name == u"failure")
-        return fail(condition(element), Outcome::Refused);
+        return fail(ErrorCondition(&element), Outcome::Refused);
     if (element.name == u"challenge") {
         if (!m_scram)
             return fail(QStringLiteral("the server sent a challenge the login has no answer to"));
@@ -201,10 +192,9 @@ StreamNegotiator::Step StreamNegotiator::onIq(const XmlElement &iq)
     if (id != (binding ? BindId : SessionId))
         return {};
     if (type == u"error") {
-        const XmlElement *error = iq.child(u"error");
         return fail((binding ? QStringLiteral("the server refused to bind a resource: ")
                              : QStringLiteral("the server refused a session: ")) +
-                    (error ? condition(*error) : QStringLiteral("no reason given")));
+                    ErrorCondition(iq.child(u"error")));
     }
     if (type != u"result")
         return {};

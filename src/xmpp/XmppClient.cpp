@@ -1,5 +1,6 @@
 #include "XmppClient.h"
 
+#include "ErrorCondition.h"
 #include "XmppStanzas.h"
 
 #include <QDnsLookup>
@@ -16,16 +17,10 @@ constexpr quint16 DefaultPort = 5222;
 
 QString streamErrorText(const XmlElement &error)
 {
-    QString condition;
-    QString text;
-    for (const XmlElement &child : error.children) {
-        if (child.name == u"text")
-            text = child.text.trimmed();
-        else if (condition.isEmpty())
-            condition = child.name;
-    }
-    return QStringLiteral("the server ended the stream (%1)").arg(condition) +
-           (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
+    const XmlElement *text = error.child(u"text");
+    const QString words = text ? text->text.trimmed() : QString();
+    return QStringLiteral("the server ended the stream (%1)").arg(ErrorCondition(&error)) +
+           (words.isEmpty() ? QString() : QStringLiteral(": ") + words);
 }
 } // namespace
 
@@ -69,7 +64,7 @@ void XmppClient::connectTo(const Jid &account, std::function<QString()> password
     m_negotiator = std::make_unique<StreamNegotiator>(login);
     m_handshake.start();
     if (!m_settings.host.isEmpty())
-        connectSocket(m_settings.host, m_settings.port ? m_settings.port : DefaultPort);
+        m_socket.connectToHost(m_settings.host, port());
     else
         lookUpServer();
 }
@@ -86,19 +81,19 @@ void XmppClient::onServerFound()
 {
     QList<QDnsServiceRecord> records = m_lookup->serviceRecords();
     if (m_lookup->error() != QDnsLookup::NoError || records.isEmpty()) {
-        connectSocket(m_account.domain, m_settings.port ? m_settings.port : DefaultPort);
+        m_socket.connectToHost(m_account.domain, port());
         return;
     }
     // lowest priority first; within one, the heaviest
     std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
         return a.priority() != b.priority() ? a.priority() < b.priority() : a.weight() > b.weight();
     });
-    connectSocket(records.first().target(), records.first().port());
+    m_socket.connectToHost(records.first().target(), records.first().port());
 }
 
-void XmppClient::connectSocket(const QString &host, quint16 port)
+quint16 XmppClient::port() const
 {
-    m_socket.connectToHost(host, port);
+    return m_settings.port ? m_settings.port : DefaultPort;
 }
 
 void XmppClient::apply(const StreamNegotiator::Step &step)

@@ -63,7 +63,8 @@ signals:
 private:
     void lookUpServer();
     void onServerFound();
-    void connectSocket(const QString &host, quint16 port);
+    /// The port set, or XMPP's own when none is.
+    quint16 port() const;
     void onStanza(const XmlElement &element);
     void onRequest(const XmlElement &iq);
     void apply(const StreamNegotiator::Step &step);

@@ -148,8 +148,6 @@ void XmppSocket::fail(const QString &reason)
 {
     if (!m_open)
         return;
-    m_open = false;
-    m_socket.abort();
-    ++m_generation;
+    close();
     emit failed(reason);
 }

@@ -47,6 +47,11 @@ void MucTest::roomAnswers_data()
         << error.arg("conflict") << int(Change::Refused) << "Nick In Use";
     QTest::newRow("other refusal")
         << error.arg("item-not-found") << int(Change::Refused) << "Not Joined";
+    QTest::newRow("words before the condition")
+        << "<presence from='quiz@conf.example.org/Vexa' type='error'><error type='cancel'><text "
+           "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'>taken</text><conflict "
+           "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></presence>"
+        << int(Change::Refused) << "Nick In Use";
     QTest::newRow("kicked") << self.arg(" type='unavailable'",
                                         "<status code='110'/><status code='307'/>")
                             << int(Change::Removed) << "ID Kicked";
