@@ -9,6 +9,11 @@ QString GameLines::code(const char *hex) const
     return m_styleCodes ? u'[' + QString::fromLatin1(hex) + u' ' : QString();
 }
 
+QString GameLines::about(const QString &name, const char *hex) const
+{
+    return code("c90") + name + u' ' + code(hex);
+}
+
 QString GameLines::announce() const
 {
     return code("f38") +
@@ -65,23 +70,22 @@ QString GameLines::restartHint() const
 
 QString GameLines::joined(const QString &name) const
 {
-    return code("c90") + name + u' ' + code("a0a") + QStringLiteral("has joined the game!");
+    return about(name, "a0a") + QStringLiteral("has joined the game!");
 }
 
 QString GameLines::already(const QString &name) const
 {
-    return code("c90") + name + u' ' + code("a0a") +
-           QStringLiteral("you have already joined the game!");
+    return about(name, "a0a") + QStringLiteral("you have already joined the game!");
 }
 
 QString GameLines::left(const QString &name) const
 {
-    return code("c90") + name + u' ' + code("a0a") + QStringLiteral("has left the game!");
+    return about(name, "a0a") + QStringLiteral("has left the game!");
 }
 
 QString GameLines::correct(const QString &name) const
 {
-    return code("c90") + name + u' ' + code("00a") + QStringLiteral("got the correct answer! 1pt!");
+    return about(name, "00a") + QStringLiteral("got the correct answer! 1pt!");
 }
 
 QString GameLines::hintedQuestion(int number, const QString &question, const QString &hint) const
@@ -113,6 +117,6 @@ QString GameLines::topEntry(int place, const QString &name, qint64 points, qint6
 
 QString GameLines::totals(const QString &name, qint64 points, qint64 games, qint64 wins) const
 {
-    return code("c90") + name + u' ' + code("a0a") +
+    return about(name, "a0a") +
            QStringLiteral("has %1 pts from %2 games and %3 wins").arg(points).arg(games).arg(wins);
 }

@@ -35,6 +35,8 @@ public:
 private:
     /// The style code "[" + hex + " ", or nothing where codes are not understood.
     QString code(const char *hex) const;
+    /// A player's name in the players' colour, then the code hex for what is said of them.
+    QString about(const QString &name, const char *hex) const;
 
     bool m_styleCodes;
 };
