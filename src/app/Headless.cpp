@@ -8,7 +8,6 @@
 #include "SignalWatcher.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <memory>
 
@@ -16,14 +15,6 @@ using Field = Panel::Field;
 using Level = EventLog::Level;
 
 namespace {
-
-void fillPanel(Panel &panel, const Options &options)
-{
-    panel.setText(Field::Jid, options.jid);
-    panel.setText(Field::Room, options.room);
-    panel.setText(Field::Nick, options.nick);
-    panel.setText(Field::Round, options.rounds);
-}
 
 void reload(GameMaster &master, EventLog &log)
 {
@@ -45,7 +36,7 @@ int RunHeadless(const Options &options, ScoreBook *scores, const QString &proble
     master.setScoreBook(scores);
     if (!problem.isEmpty())
         master.panel().setText(Field::Notice, problem);
-    fillPanel(master.panel(), options);
+    options.fillPanel(master.panel());
     master.setPasswordSource([&options] { return options.password(); });
     QObject::connect(&master, &GameMaster::questionsLoaded, &log, [&] {
         log.write(Level::Info, QStringLiteral("questions of %1 loaded: %2")
@@ -55,8 +46,7 @@ int RunHeadless(const Options &options, ScoreBook *scores, const QString &proble
 
     std::unique_ptr<Reconnector> reconnector;
     if (options.reconnects()) {
-        reconnector = std::make_unique<Reconnector>(
-            master, [] { return QRandomGenerator::global()->generateDouble(); });
+        reconnector = std::make_unique<Reconnector>(master);
         QObject::connect(reconnector.get(), &Reconnector::retrying, &log, [&](auto delay) {
             log.write(Level::Info, QStringLiteral("logging in again in %1 s")
                                        .arg(double(delay.count()) / 1000.0, 0, 'f', 1));

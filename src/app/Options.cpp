@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "ExitCode.h"
 #include "OptionTable.h"
 
 #include <QCommandLineParser>
@@ -25,13 +26,12 @@ QStringList Options::arguments(int argc, char **argv)
 
 std::optional<int> Options::parseProgram(int argc, char **argv)
 {
-    constexpr int BadSettings = 2;
     QString error;
     QString text;
     bool exitNow = false;
     if (!parse(arguments(argc, argv), &error, &exitNow, &text)) {
         std::fprintf(stderr, "vexa: %s\n", qPrintable(error));
-        return BadSettings;
+        return ExitCode::BadSettings;
     }
     if (exitNow) {
         std::fputs(qPrintable(text), stdout);
@@ -93,6 +93,14 @@ bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow,
     if (!conferenceJidGiven)
         game.server.conferenceJid = ServerSettings::conferenceJidFor(game.server.serverDomain);
     return true;
+}
+
+void Options::fillPanel(Panel &panel) const
+{
+    panel.setText(Panel::Field::Jid, jid);
+    panel.setText(Panel::Field::Room, room);
+    panel.setText(Panel::Field::Nick, nick);
+    panel.setText(Panel::Field::Round, rounds);
 }
 
 QString Options::password() const

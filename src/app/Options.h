@@ -29,6 +29,8 @@ struct Options {
     /// Reads the settings file, then arguments (arguments[0] is the program). On a bad value
     /// returns false and sets error; with --help sets exitNow and the text to print.
     bool parse(const QStringList &arguments, QString *error, bool *exitNow, QString *text);
+    /// Fills the operator's boxes from the options.
+    void fillPanel(Panel &panel) const;
     /// The password for a hands-free login: the file's first line, or VEXA_PASSWORD.
     QString password() const;
     /// Whether a lost link is logged in again by itself.

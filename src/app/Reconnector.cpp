@@ -2,6 +2,8 @@
 
 #include "GameMaster.h"
 
+#include <QRandomGenerator>
+
 using namespace std::chrono;
 
 namespace {
@@ -11,7 +13,8 @@ constexpr double Jitter = 0.2; // each delay is drawn within ±20 % of its nomin
 Reconnector::Reconnector(GameMaster &master, std::function<double()> random, QObject *parent)
     : QObject(parent)
     , m_master(master)
-    , m_random(std::move(random))
+    , m_random(random ? std::move(random)
+                      : [] { return QRandomGenerator::global()->generateDouble(); })
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &Reconnector::attempt);
@@ -21,16 +24,10 @@ Reconnector::Reconnector(GameMaster &master, std::function<double()> random, QOb
     RoomLink &link = master.link();
     connect(&link, &RoomLink::connectionLost, this, &Reconnector::onLost);
     connect(&link, &RoomLink::loggedIn, this, &Reconnector::onLoggedIn);
-    connect(&link, &RoomLink::loginRefused, this, [this](const QString &reason) {
-        m_retry.stop();
+    connect(&link, &RoomLink::loginRefused, this, [this] {
+        m_retry.stop(); // a refused password ends the retries
         m_retrying = false;
-        emit gaveUp(reason);
     });
-}
-
-milliseconds Reconnector::grown(milliseconds delay)
-{
-    return std::min(delay * 2, LongestDelay);
 }
 
 void Reconnector::onLost()
@@ -43,7 +40,7 @@ void Reconnector::onLost()
     const double factor = 1.0 + Jitter * (2.0 * m_random() - 1.0);
     const auto wait =
         milliseconds(static_cast<milliseconds::rep>(double(m_delay.count()) * factor));
-    m_delay = grown(m_delay);
+    m_delay = std::min(m_delay * 2, LongestDelay);
     m_retry.start(wait);
     emit retrying(wait);
 }

@@ -22,17 +22,11 @@ public:
     /// How long a link must stay up before the delay starts again from the first.
     static constexpr std::chrono::milliseconds SteadyLink{60 * 1000};
 
-    /// random: uniform in [0, 1), for the jitter.
-    Reconnector(GameMaster &master, std::function<double()> random, QObject *parent = nullptr);
-
-    /// The delay before the next attempt.
-    std::chrono::milliseconds nextDelay() const { return m_delay; }
-    /// The delay that follows delay (doubled, at most LongestDelay).
-    static std::chrono::milliseconds grown(std::chrono::milliseconds delay);
+    /// random: uniform in [0, 1), for the jitter; the system's random source when empty.
+    explicit Reconnector(GameMaster &master, std::function<double()> random = {},
+                         QObject *parent = nullptr);
 
 signals:
-    /// The server refused the password: no further attempt is made.
-    void gaveUp(const QString &reason);
     /// An attempt is scheduled in delay.
     void retrying(std::chrono::milliseconds delay);
 

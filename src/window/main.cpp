@@ -10,27 +10,10 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-void fillWindow(GameMaster &master, const Options &options)
-{
-    using Field = Panel::Field;
-    Panel &panel = master.panel();
-    panel.setText(Field::Jid, options.jid);
-    panel.setText(Field::Room, options.room);
-    panel.setText(Field::Nick, options.nick);
-    panel.setText(Field::Round, options.rounds);
-    if (master.categories().contains(options.category))
-        panel.setText(Field::SelectedCategory, options.category);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,7 +33,9 @@ int main(int argc, char **argv)
     if (!problem.isEmpty())
         master.panel().setText(Panel::Field::Notice, problem);
     MainWindow window(master, options.autoPlay, options.conversation);
-    fillWindow(master, options);
+    options.fillPanel(master.panel());
+    if (master.categories().contains(options.category))
+        master.panel().setText(Panel::Field::SelectedCategory, options.category);
     std::unique_ptr<AutoPilot> pilot; // only a hands-free run presses buttons by itself
     if (options.autoPlay) {
         pilot = std::make_unique<AutoPilot>(master, options.category, options.rounds);
@@ -66,8 +51,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<Reconnector> reconnector;
     if (options.reconnects())
-        reconnector = std::make_unique<Reconnector>(
-            master, [] { return QRandomGenerator::global()->generateDouble(); });
+        reconnector = std::make_unique<Reconnector>(master);
     window.show();
     const int code = QApplication::exec();
     master.shutdown();
