@@ -1,8 +1,25 @@
+#include "app/OptionTable.h"
 #include "app/Options.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Parses arguments into options; false with error set when they cannot be used.
+bool parse(Options &options, const QStringList &arguments, QString *error = nullptr)
+{
+    QString why;
+    QString text;
+    bool exitNow = false;
+    const bool ok = options.parse(arguments, &why, &exitNow, &text);
+    if (error)
+        *error = why;
+    return ok && !exitNow;
+}
+
+} // namespace
 
 class OptionsTest : public QObject
 {
@@ -32,39 +49,34 @@ void OptionsTest::initTestCase()
 void OptionsTest::commandLine()
 {
     Options options;
-    QString error;
-    QString text;
-    bool exitNow = true;
-    QVERIFY(options.parse({"vexa",
-                           "--host",
-                           "localhost",
-                           "--port",
-                           "5333",
-                           "--domain",
-                           "d.org",
-                           "--conference-jid",
-                           "conf.d.org/x",
-                           "--stream-id",
-                           "s",
-                           "--seed",
-                           "9",
-                           "--pace",
-                           "0.5",
-                           "--questions-dir",
-                           "/q",
-                           "--jid",
-                           "a@d.org",
-                           "--room",
-                           "r",
-                           "--nick",
-                           "n",
-                           "--rounds",
-                           "05",
-                           "--category",
-                           "Food",
-                           "--auto"},
-                          &error, &exitNow, &text));
-    QVERIFY(!exitNow);
+    QVERIFY(parse(options, {"vexa",
+                            "--host",
+                            "localhost",
+                            "--port",
+                            "5333",
+                            "--domain",
+                            "d.org",
+                            "--conference-jid",
+                            "conf.d.org/x",
+                            "--stream-id",
+                            "s",
+                            "--seed",
+                            "9",
+                            "--pace",
+                            "0.5",
+                            "--questions-dir",
+                            "/q",
+                            "--jid",
+                            "a@d.org",
+                            "--room",
+                            "r",
+                            "--nick",
+                            "n",
+                            "--rounds",
+                            "05",
+                            "--category",
+                            "Food",
+                            "--auto"}));
     const ServerSettings &server = options.game.server;
     QCOMPARE(server.connectHost, "localhost");
     QCOMPARE(server.port, 5333);
@@ -79,7 +91,7 @@ void OptionsTest::commandLine()
     QVERIFY(options.autoPlay);
 
     Options defaults;
-    QVERIFY(defaults.parse({"vexa"}, &error, &exitNow, &text));
+    QVERIFY(parse(defaults, {"vexa"}));
     QCOMPARE(defaults.game.server.connectHost, "127.0.0.1");
     QCOMPARE(defaults.game.server.port, 5222);
     QVERIFY(!defaults.game.seed);
@@ -89,10 +101,7 @@ void OptionsTest::commandLine()
 void OptionsTest::defaultsHaveTheServiceForm()
 {
     Options options;
-    QString error;
-    QString text;
-    bool exitNow = false;
-    QVERIFY(options.parse({"vexa"}, &error, &exitNow, &text));
+    QVERIFY(parse(options, {"vexa"}));
     const ServerSettings &server = options.game.server;
     QVERIFY(QRegularExpression("^[a-z0-9]{40}$").match(server.greetingStreamId).hasMatch());
     // the conference component is a JID of the server's own domain, resource included
@@ -100,7 +109,7 @@ void OptionsTest::defaultsHaveTheServiceForm()
     QCOMPARE(jid.match(server.conferenceJid).captured(1), server.serverDomain);
 
     Options other;
-    QVERIFY(other.parse({"vexa", "--domain", "chat.example.org"}, &error, &exitNow, &text));
+    QVERIFY(parse(other, {"vexa", "--domain", "chat.example.org"}));
     QCOMPARE(other.game.server.conferenceJid, "conference@chat.example.org/chat");
 }
 
@@ -122,9 +131,7 @@ void OptionsTest::badValues()
     QFETCH(QStringList, arguments);
     Options options;
     QString error;
-    QString text;
-    bool exitNow = false;
-    QVERIFY(!options.parse(arguments, &error, &exitNow, &text));
+    QVERIFY(!parse(options, arguments, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!error.contains("hunter2"));
 }
@@ -137,38 +144,9 @@ void OptionsTest::help()
     bool exitNow = false;
     QVERIFY(options.parse({"vexa", "--help"}, &error, &exitNow, &text));
     QVERIFY(exitNow);
-    for (const char *option : {"--host",
-                               "--port",
-                               "--domain",
-                               "--conference-jid",
-                               "--stream-id",
-                               "--questions-dir",
-                               "--seed",
-                               "--pace",
-                               "--jid",
-                               "--room",
-                               "--nick",
-                               "--rounds",
-                               "--category",
-                               "--auto",
-                               "--password-file",
-                               "--config",
-                               "--protocol",
-                               "--ca-file",
-                               "--allow-plaintext",
-                               "--muc-service",
-                               "--headless",
-                               "--reconnect",
-                               "--no-reconnect",
-                               "--verbose",
-                               "--own-categories",
-                               "--hints",
-                               "--reveal-after",
-                               "--quiet-stop",
-                               "--lenient-answers",
-                               "--leaderboard",
-                               "--conversation"})
-        QVERIFY2(text.contains(QLatin1String(option)), option);
+    QVERIFY(text.contains("--config"));
+    for (const Setting &setting : AllSettings())
+        QVERIFY2(text.contains("--" + setting.name), qPrintable(setting.name));
 }
 
 void OptionsTest::settingsFile()
@@ -183,11 +161,9 @@ void OptionsTest::settingsFile()
     ini.close();
     Options options;
     QString error;
-    QString text;
-    bool exitNow = false;
-    QVERIFY2(options.parse({"vexa", "--config", ini.fileName(), "--rounds", "9", "--headless"},
-                           &error, &exitNow, &text),
-             qPrintable(error));
+    QVERIFY2(
+        parse(options, {"vexa", "--config", ini.fileName(), "--rounds", "9", "--headless"}, &error),
+        qPrintable(error));
     QCOMPARE(options.game.protocol, GameMaster::Protocol::Xmpp);
     QCOMPARE(options.game.xmpp.host, "xmpp.example.org");
     QCOMPARE(options.room, "quiz@muc.example.org");
@@ -201,7 +177,7 @@ void OptionsTest::settingsFile()
     QVERIFY(!options.reconnects()); // the file said no, though headless would say yes
 
     Options defaults;
-    QVERIFY(defaults.parse({"vexa", "--headless"}, &error, &exitNow, &text));
+    QVERIFY(parse(defaults, {"vexa", "--headless"}));
     QVERIFY(defaults.reconnects());
     const GameRules rules = defaults.game.rules;
     QVERIFY(!rules.hints && !rules.lenientAnswers);

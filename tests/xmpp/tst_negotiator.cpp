@@ -26,6 +26,14 @@ StreamNegotiator negotiatorFor(const QString &jid)
     return StreamNegotiator({Jid::parse(jid), [] { return QStringLiteral("pencil"); }});
 }
 
+// The nonce a SCRAM client sent in its <auth>.
+QByteArray clientNonce(const QString &auth)
+{
+    const QByteArray first =
+        QByteArray::fromBase64(auth.section('>', 1).section('<', 0, 0).toLatin1());
+    return first.mid(first.indexOf("r=") + 2);
+}
+
 // A SCRAM exchange as the RFCs print it.
 struct ScramCase {
     QCryptographicHash::Algorithm algorithm;
@@ -152,9 +160,7 @@ void NegotiatorTest::loginThroughTlsAndScram()
     QVERIFY(step.send.first().contains("mechanism='SCRAM-SHA-1'"));
     QVERIFY(!step.send.first().contains("pencil"));
     // the server's challenge is answered with a proof, never the password
-    const QByteArray first =
-        QByteArray::fromBase64(step.send.first().section('>', 1).section('<', 0, 0).toLatin1());
-    const QByteArray nonce = first.mid(first.indexOf("r=") + 2);
+    const QByteArray nonce = clientNonce(step.send.first());
     const QByteArray serverFirst = "r=" + nonce + "srv,s=QSXCR+Q6sek8bf92,i=4096";
     step = login.handle(ReadStanza("<challenge xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
                                    serverFirst.toBase64() + "</challenge>"));
@@ -168,9 +174,7 @@ void NegotiatorTest::tamperedSignatureFailsTheLogin()
     StreamNegotiator login = negotiatorFor("user@example.org");
     login.streamStarted(true);
     auto step = login.handle(ReadStanza(Features.arg(mechanisms({"SCRAM-SHA-256"}))));
-    const QByteArray first =
-        QByteArray::fromBase64(step.send.first().section('>', 1).section('<', 0, 0).toLatin1());
-    const QByteArray nonce = first.mid(first.indexOf("r=") + 2);
+    const QByteArray nonce = clientNonce(step.send.first());
     step = login.handle(ReadStanza(
         "<challenge xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
         ("r=" + nonce + "x,s=W22ZaJ0SNY7soEsUEjb6gQ==,i=4096").toBase64() + "</challenge>"));
