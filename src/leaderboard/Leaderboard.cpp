@@ -110,11 +110,17 @@ bool Leaderboard::record(const QString &room, const QList<Result> &results, QStr
         *why = db.lastError().text();
         return false;
     }
+    const auto failed = [&](const QSqlError &error) {
+        *why = error.text();
+        db.rollback();
+        return false;
+    };
     QSqlQuery game(db);
     game.prepare(QStringLiteral("INSERT INTO games (room, finished_at) VALUES (?, ?)"));
     game.addBindValue(room);
     game.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    bool ok = game.exec();
+    if (!game.exec())
+        return failed(game.lastError());
     const QVariant id = game.lastInsertId();
     QSqlQuery result(db);
     result.prepare(
@@ -125,26 +131,22 @@ bool Leaderboard::record(const QString &room, const QList<Result> &results, QStr
         "ON CONFLICT (room, player) DO UPDATE SET points = points + excluded.points, "
         "games = games + 1, wins = wins + excluded.wins"));
     for (const Result &r : results) {
-        if (!ok)
-            break;
         result.addBindValue(id);
         result.addBindValue(r.player);
         result.addBindValue(r.points);
         result.addBindValue(r.won ? 1 : 0);
+        if (!result.exec())
+            return failed(result.lastError());
         total.addBindValue(room);
         total.addBindValue(r.player);
         total.addBindValue(r.points);
         total.addBindValue(r.won ? 1 : 0);
-        ok = result.exec() && total.exec();
+        if (!total.exec())
+            return failed(total.lastError());
     }
-    if (ok && db.commit())
-        return true;
-    *why = !game.lastError().text().trimmed().isEmpty()     ? game.lastError().text()
-           : !result.lastError().text().trimmed().isEmpty() ? result.lastError().text()
-           : !total.lastError().text().trimmed().isEmpty()  ? total.lastError().text()
-                                                            : db.lastError().text();
-    db.rollback();
-    return false;
+    if (!db.commit())
+        return failed(db.lastError());
+    return true;
 }
 
 std::optional<QList<ScoreBook::Totals>> Leaderboard::top(const QString &room, int count,
