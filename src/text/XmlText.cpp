@@ -117,11 +117,8 @@ QString DecodeCharacterData(const QString &text)
         // a reference is short: its ';' is looked for only that far, so that a text of many
         // '&' costs time in proportion to its length
         const QStringView window = from.mid(i + 1, longestReference);
-        qsizetype semi = 0;
-        while (semi < window.size() && window[semi] != u';')
-            ++semi;
-        const auto decoded =
-            semi < window.size() ? decodeReference(window.left(semi)) : std::nullopt;
+        const qsizetype semi = window.indexOf(u';');
+        const auto decoded = semi >= 0 ? decodeReference(window.left(semi)) : std::nullopt;
         if (!decoded) {
             *to++ = c;
             continue;
