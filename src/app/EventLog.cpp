@@ -22,14 +22,8 @@ EventLog::EventLog(GameMaster &master, bool conversation, std::FILE *out, QObjec
     });
     if (!conversation)
         return;
-    connect(&master, &GameMaster::lineHeard, this, [this, &master](const RoomLine &line) {
-        // the room's echo of our own lines is logged as they are posted
-        if (line.body.isEmpty() || line.sender == master.panel().text(Field::Nick))
-            return;
-        write(Level::Info, QStringLiteral("<%1> %2").arg(line.sender, line.body));
-    });
-    connect(&master.link(), &RoomLink::posted, this, [this, &master](const QString &line) {
-        write(Level::Info, QStringLiteral("<%1> %2").arg(master.panel().text(Field::Nick), line));
+    connect(&master, &GameMaster::said, this, [this](const QString &sender, const QString &text) {
+        write(Level::Info, QStringLiteral("<%1> %2").arg(sender, text));
     });
 }
 

@@ -37,9 +37,15 @@ GameMaster::GameMaster(const Options &options, QObject *parent)
     m_panel.setText(Field::Protocol,
                     m_dialect ? QStringLiteral("Dialect") : QStringLiteral("XMPP"));
     connect(m_link.get(), &RoomLink::lineTyped, this, [this](const RoomLine &line) {
-        emit lineHeard(line);
+        // pieces of the dialect that carry no line of the room, and the room's echo of ours, are
+        // no part of the conversation
+        const QString nick = m_panel.text(Field::Nick);
+        if (!line.sender.isEmpty() && !line.body.isEmpty() && line.sender != nick)
+            emit said(line.sender, line.body, false);
         m_traffic.handle(line);
     });
+    connect(m_link.get(), &RoomLink::posted, this,
+            [this](const QString &line) { emit said(m_panel.text(Field::Nick), line, true); });
 }
 
 GameMaster::~GameMaster() = default;

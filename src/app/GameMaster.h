@@ -74,8 +74,9 @@ public:
     void stop();
 
 signals:
-    /// A line typed in the room, told before the game reads it.
-    void lineHeard(const RoomLine &line);
+    /// A line of the room's conversation: a player's (own false), told before the game reads
+    /// it, or one the game posted (own true).
+    void said(const QString &sender, const QString &text, bool own);
     void questionsLoaded();
     /// The category file could not be read; message names the file and the reason.
     void loadFailed(const QString &message);

@@ -20,16 +20,7 @@ ConversationPane::ConversationPane(GameMaster &master, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    connect(&master, &GameMaster::lineHeard, this, [this, &master](const RoomLine &line) {
-        // pieces of the dialect that carry no line of this room, and the room's echo of ours
-        if (line.sender.isEmpty() || line.body.isEmpty() ||
-            line.sender == master.panel().text(Field::Nick))
-            return;
-        addLine(line.sender, line.body, false);
-    });
-    connect(&master.link(), &RoomLink::posted, this, [this, &master](const QString &line) {
-        addLine(master.panel().text(Field::Nick), line, true);
-    });
+    connect(&master, &GameMaster::said, this, &ConversationPane::addLine);
 }
 
 void ConversationPane::addLine(const QString &sender, const QString &text, bool own)

@@ -108,7 +108,7 @@ void HeadlessTest::playsWithoutWidgets()
 {
     startServer();
     eagerPlayer("ann");
-    startVexa();
+    startVexa({"--verbose"});
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
     const QString libraries = loadedLibraries(m_vexa->process().processId());
     QVERIFY(libraries.contains("libQt6Core"));
@@ -119,6 +119,9 @@ void HeadlessTest::playsWithoutWidgets()
                                                   "Connected$",
                                                   QRegularExpression::MultilineOption)));
     QVERIFY(m_vexa->log().contains("room: Joined"));
+    // --verbose: the conversation, both sides, and the room's echo of ours only once
+    QVERIFY(m_vexa->log().contains("info    <ann> /join\n"));
+    QCOMPARE(m_vexa->log().count("<Vexa> [f38 CATEGORY IS Food"), 1);
     QVERIFY(!m_vexa->log().contains("right")); // the password never appears
 }
 
