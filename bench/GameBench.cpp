@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -87,16 +86,13 @@ void AnswerLatency(int questions)
     player.start();
     master.loginClicked();
     QCoreApplication::exec();
-    std::sort(latencies.begin(), latencies.end());
     if (latencies.isEmpty()) {
         std::printf("answer:  no answer was scored\n");
         return;
     }
-    const auto at = [&](double q) {
-        return latencies.at(qsizetype(q * double(latencies.size() - 1)));
-    };
     std::printf("answer:  %lld answers over loopback: median %.3f ms, 99th percentile %.3f ms\n",
-                static_cast<long long>(latencies.size()), at(0.5), at(0.99));
+                static_cast<long long>(latencies.size()), Percentile(latencies, 0.5),
+                Percentile(latencies, 0.99));
 }
 
 void Flood(int messages, int participants)
