@@ -61,6 +61,14 @@ QString host(Options &o, const QString &v)
     return {};
 }
 
+QString domain(Options &o, const QString &v)
+{
+    o.game.server.serverDomain = v;
+    // the conference component belongs to the domain; a conference-jid, read after, overrides
+    o.game.server.conferenceJid = ServerSettings::conferenceJidFor(v);
+    return {};
+}
+
 QString protocol(Options &o, const QString &v)
 {
     if (v == u"dialect")
@@ -119,8 +127,7 @@ QList<Setting> AllSettings()
              "SRV record, else the domain).",
              host),
         make("port", "port", "Chat server port (default 5222, or the SRV record's).", port),
-        make("domain", "domain", "The dialect server's domain name (default vexa.local).",
-             gameText([](Options &o) -> QString & { return o.game.server.serverDomain; })),
+        make("domain", "domain", "The dialect server's domain name (default vexa.local).", domain),
         make("conference-jid", "jid",
              "Full JID of the dialect server's conference component (default "
              "conference@<domain>/chat).",

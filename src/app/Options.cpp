@@ -72,7 +72,6 @@ bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow,
     }
     const QSettings file(configFile.isEmpty() ? userSettingsPath() : configFile,
                          QSettings::IniFormat);
-    bool conferenceJidGiven = false;
     for (const Setting &s : settings) {
         QString value = file.value(s.name).toString();
         if (parser.isSet(s.name))
@@ -83,15 +82,11 @@ bool Options::parse(const QStringList &arguments, QString *error, bool *exitNow,
             *error = QStringLiteral("--%1: %2").arg(s.name, why);
             return false;
         }
-        conferenceJidGiven = conferenceJidGiven || s.name == u"conference-jid";
     }
     if (game.rules.quietStop > 0 && game.rules.revealAfter == 0) {
         *error = QStringLiteral("--quiet-stop: needs --reveal-after, or no answer is ever told");
         return false;
     }
-    // the conference component belongs to the server's domain unless told otherwise
-    if (!conferenceJidGiven)
-        game.server.conferenceJid = ServerSettings::conferenceJidFor(game.server.serverDomain);
     return true;
 }
 
