@@ -11,15 +11,6 @@ namespace {
 
 using Kind = XmlStreamParser::Event::Kind;
 
-XmlStreamParser::Limits serverLimits()
-{
-    const ServerConfig config;
-    XmlStreamParser::Limits limits;
-    limits.stanzaBytes = config.stanzaBytes;
-    limits.depth = config.stanzaDepth;
-    return limits;
-}
-
 int depthOf(const XmlElement &element)
 {
     int deepest = 0;
@@ -57,7 +48,7 @@ QStringList summary(const QList<XmlStreamParser::Event> &events)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const XmlStreamParser::Limits limits = serverLimits();
+    const XmlStreamParser::Limits limits = ServerConfig().reader;
     XmlStreamParser whole(limits);
     const QList<XmlStreamParser::Event> events = whole.feed(bytes);
     for (const auto &event : events) {
@@ -66,13 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     XmlStreamParser cut(limits);
     QList<XmlStreamParser::Event> cutEvents;
-    quint32 seed = qHash(bytes);
-    for (qsizetype at = 0; at < bytes.size();) {
-        seed = seed * 1103515245u + 12345u;
-        const qsizetype length = std::min<qsizetype>(1 + (seed >> 16) % 31, bytes.size() - at);
-        cutEvents += cut.feed(QByteArrayView(bytes).sliced(at, length));
-        at += length;
-    }
+    feedInCuts(bytes, 31, qHash(bytes), [&](QByteArrayView read) { cutEvents += cut.feed(read); });
     // Qt's reader may see a fault (bytes that are not UTF-8, say) in one read that it lets pass
     // as replacement characters in many: up to the first fault, both must understand the same
     const QStringList a = summary(events);

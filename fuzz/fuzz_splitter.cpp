@@ -23,12 +23,7 @@ QList<QByteArray> cut(QByteArrayView bytes, qsizetype limit, quint32 seed)
 {
     StanzaSplitter splitter(limit);
     QList<QByteArray> pieces;
-    for (qsizetype at = 0; at < bytes.size();) {
-        seed = seed * 1103515245u + 12345u;
-        const qsizetype length = std::min<qsizetype>(1 + (seed >> 16) % 17, bytes.size() - at);
-        pieces += splitter.feed(bytes.sliced(at, length));
-        at += length;
-    }
+    feedInCuts(bytes, 17, seed, [&](QByteArrayView read) { pieces += splitter.feed(read); });
     return pieces;
 }
 

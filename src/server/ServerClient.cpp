@@ -20,14 +20,6 @@ QString bindFeatures(const QString &domain, const QString &streamId)
                           "</stream:features>");
 }
 
-XmlStreamParser::Limits limitsOf(const ServerConfig &config)
-{
-    XmlStreamParser::Limits limits;
-    limits.stanzaBytes = config.stanzaBytes;
-    limits.depth = config.stanzaDepth;
-    return limits;
-}
-
 } // namespace
 
 ServerClient::ServerClient(ChatServer &server, QTcpSocket *socket)
@@ -35,7 +27,7 @@ ServerClient::ServerClient(ChatServer &server, QTcpSocket *socket)
     , m_server(server)
     , m_socket(socket)
     , m_address(socket->peerAddress())
-    , m_reader(limitsOf(server.config()))
+    , m_reader(server.config().reader)
 {
     socket->setParent(this);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialect/ServerSettings.h"
+#include "xml/XmlStreamParser.h"
 
 #include <QHash>
 #include <QSet>
@@ -21,9 +22,9 @@ struct ServerConfig {
     bool verbose = false;   // log what is relayed
 
     // what one client, or one address, may cost the server
-    qsizetype stanzaBytes = 64 * 1024; // longest element a client may send
-    int stanzaDepth = 16;              // its nesting, the stream element included
-    int lineCharacters = 4096;         // longest group line relayed
+    // the longest element a client may send, and its nesting, the stream element included
+    XmlStreamParser::Limits reader{.stanzaBytes = 64 * 1024, .depth = 16};
+    int lineCharacters = 4096; // longest group line relayed
     int connectionsPerAddress = 64;
     int failedLoginsPerAddress = 5; // within loginWindow; later attempts are refused unchecked
     std::chrono::seconds loginWindow{60};
