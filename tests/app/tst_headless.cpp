@@ -1,12 +1,10 @@
-#include "ChatServer.h"
 #include "HeadlessProcess.h"
+#include "LocalRoom.h"
 #include "PasswordDigest.h"
-#include "PlayerClient.h"
 
 #include <QFile>
 #include <QTest>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -14,8 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int GameTimeoutMs = 60000;
-const QString Hint = QStringLiteral("[c35 TYPE /restart TO PLAY A NEW GAME");
+using namespace GameLinesSeen;
 
 // The libraries a running process has loaded.
 QString loadedLibraries(qint64 pid)
@@ -32,7 +29,6 @@ class HeadlessTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void playsWithoutWidgets();
     void signalStopsCleanly();
@@ -41,67 +37,41 @@ private slots:
     void refusedPasswordDoesNotLoop();
 
 private:
-    void startServer(quint16 port = 0, bool open = true);
+    void startServer(bool open = true);
     void startVexa(const QStringList &extra = {});
     PlayerClient &eagerPlayer(const QString &nick);
-    bool posted(const QString &line) const { return m_lines.contains(line); }
+    bool posted(const QString &line) const { return m_room->lines().contains(line); }
 
-    std::unique_ptr<ChatServer> m_server;
+    std::unique_ptr<LocalRoom> m_room;
     std::unique_ptr<HeadlessProcess> m_vexa;
-    std::vector<std::unique_ptr<PlayerClient>> m_players;
-    QStringList m_lines; // what Vexa posted, as relayed
 };
-
-void HeadlessTest::init()
-{
-    m_lines.clear();
-}
 
 void HeadlessTest::cleanup()
 {
-    m_players.clear();
     m_vexa.reset();
-    m_server.reset();
+    m_room.reset();
 }
 
-void HeadlessTest::startServer(quint16 port, bool open)
+void HeadlessTest::startServer(bool open)
 {
     ServerConfig config;
     config.open = open;
     config.accounts.insert("gm@vexa.local", PasswordDigest::make("right"));
-    m_server = std::make_unique<ChatServer>(config);
-    QVERIFY(m_server->listen(port));
-    connect(m_server.get(), &ChatServer::relayed, this,
-            [this](const QString &, const QString &nick, const QString &text) {
-                if (nick == u"Vexa")
-                    m_lines.append(text);
-            });
+    m_room = std::make_unique<LocalRoom>(config);
+    QVERIFY(m_room->listen());
 }
 
 void HeadlessTest::startVexa(const QStringList &extra)
 {
     m_vexa = std::make_unique<HeadlessProcess>();
-    QVERIFY(m_vexa->start(m_server->port(), extra));
+    QVERIFY(m_vexa->start(m_room->port(), extra));
 }
 
 PlayerClient &HeadlessTest::eagerPlayer(const QString &nick)
 {
-    ServerSettings settings;
-    settings.port = m_server->port();
-    m_players.push_back(std::make_unique<PlayerClient>(settings, nick + "@x", "trivia", nick));
-    PlayerClient &player = *m_players.back();
-    connect(&player, &PlayerClient::message, this,
-            [&player](const QString &from, const QString &text) {
-                if (from == u"Vexa" && text.startsWith(u"[f38 CATEGORY IS"))
-                    player.say("/join");
-            });
-    connect(m_server.get(), &ChatServer::relayed, this,
-            [&player](const QString &, const QString &nick, const QString &text) {
-                if (nick == u"Vexa" && text.startsWith(u'Q'))
-                    player.say(QStringLiteral("no idea")); // keeps the question up
-            });
-    player.start();
-    return player;
+    // "no idea" to every question keeps it up
+    return m_room->addJoiningPlayer(nick,
+                                    [](const QString &) { return QStringLiteral("no idea"); });
 }
 
 void HeadlessTest::playsWithoutWidgets()
@@ -131,21 +101,18 @@ void HeadlessTest::signalStopsCleanly()
     eagerPlayer("ann");
     startVexa();
     // the first question is up: the next post is its repeat, half a minute away
-    QTRY_VERIFY_WITH_TIMEOUT(
-        std::any_of(m_lines.cbegin(), m_lines.cend(),
-                    [](const QString &line) { return line.startsWith(u"Q1"); }),
-        GameTimeoutMs);
-    QTRY_COMPARE(m_server->members("trivia").size(), 2);
-    const qsizetype before = m_lines.size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_room->posted("Q1"), GameTimeoutMs);
+    QTRY_COMPARE(m_room->server().members("trivia").size(), 2);
+    const qsizetype before = m_room->lines().size();
     m_vexa->signal(SIGTERM);
     // the server runs in this thread: wait in the event loop, not in a blocking call
     QTRY_COMPARE_WITH_TIMEOUT(m_vexa->process().state(), QProcess::NotRunning, 5000);
     QCOMPARE(m_vexa->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_vexa->process().exitCode(), 0);
     // the room was left, and nothing more was said in it
-    QTRY_COMPARE(m_server->members("trivia"), QStringList{"ann"});
+    QTRY_COMPARE(m_room->server().members("trivia"), QStringList{"ann"});
     QTest::qWait(200);
-    QCOMPARE(m_lines.size(), before);
+    QCOMPARE(m_room->lines().size(), before);
     QVERIFY(m_vexa->log().contains("stopping on signal 15"));
 }
 
@@ -166,11 +133,10 @@ void HeadlessTest::comesBackAfterTheServer()
     startVexa();
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
     // the server goes away mid-game and comes back on the same port
-    const quint16 port = m_server->port();
-    m_players.clear();
-    m_server.reset();
-    startServer(port);
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->members("trivia").contains("Vexa"), GameTimeoutMs);
+    const quint16 port = m_room->port();
+    m_room->stop();
+    QVERIFY(m_room->listen(port));
+    QTRY_VERIFY_WITH_TIMEOUT(m_room->server().members("trivia").contains("Vexa"), GameTimeoutMs);
     QVERIFY(m_vexa->log().contains("logging in again"));
     PlayerClient &bob = eagerPlayer("bob");
     QTRY_VERIFY(bob.isJoined());
@@ -181,7 +147,7 @@ void HeadlessTest::comesBackAfterTheServer()
 
 void HeadlessTest::refusedPasswordDoesNotLoop()
 {
-    startServer(0, false);
+    startServer(false);
     startVexa({"--password-file", "/dev/null"}); // an empty password: refused
     QTRY_COMPARE_WITH_TIMEOUT(m_vexa->process().state(), QProcess::NotRunning, GameTimeoutMs);
     QCOMPARE(m_vexa->process().exitCode(), 78);

@@ -1,6 +1,5 @@
-#include "ChatServer.h"
 #include "HeadlessProcess.h"
-#include "PlayerClient.h"
+#include "LocalRoom.h"
 #include "game/QuestionBank.h"
 #include "leaderboard/Leaderboard.h"
 
@@ -12,8 +11,8 @@
 
 namespace {
 
-constexpr int GameTimeoutMs = 60000;
-const QString Hint = QStringLiteral("[c35 TYPE /restart TO PLAY A NEW GAME");
+using namespace GameLinesSeen;
+
 // a player's name is data, whatever it looks like
 const QString Sly = QStringLiteral("Bob'); DROP TABLE totals;--\"");
 
@@ -33,20 +32,17 @@ private slots:
     void unwritableFileLetsTheGameGoOn();
 
 private:
-    void startServer();
     PlayerClient &player(const QString &nick, bool knows);
     bool play(const QStringList &extra);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ChatServer> m_server;
-    std::vector<std::unique_ptr<PlayerClient>> m_players;
+    std::unique_ptr<LocalRoom> m_room;
     QHash<QString, QString> m_answers;
-    QStringList m_lines;
 };
 
 void LeaderboardTest::init()
 {
-    m_lines.clear();
+    m_room = std::make_unique<LocalRoom>();
     QuestionBank food;
     QVERIFY(food.load(VEXA_QUESTIONS, "Food").ok);
     for (qsizetype i = 0; i < food.answerLines().size(); ++i)
@@ -55,8 +51,7 @@ void LeaderboardTest::init()
 
 void LeaderboardTest::cleanup()
 {
-    m_players.clear();
-    m_server.reset();
+    m_room.reset();
 }
 
 void LeaderboardTest::recordsAndRanks()
@@ -113,88 +108,64 @@ void LeaderboardTest::unopenableFile()
     QVERIFY(!board.totals("trivia", "ann", &why));
 }
 
-void LeaderboardTest::startServer()
-{
-    ServerConfig config;
-    config.open = true;
-    m_server = std::make_unique<ChatServer>(config);
-    QVERIFY(m_server->listen());
-    connect(m_server.get(), &ChatServer::relayed, this,
-            [this](const QString &, const QString &nick, const QString &text) {
-                if (nick == u"Vexa")
-                    m_lines.append(text);
-            });
-}
-
 PlayerClient &LeaderboardTest::player(const QString &nick, bool knows)
 {
-    ServerSettings settings;
-    settings.port = m_server->port();
-    m_players.push_back(std::make_unique<PlayerClient>(settings, "p@x", "trivia", nick));
-    PlayerClient &client = *m_players.back();
-    connect(&client, &PlayerClient::message, this,
-            [this, &client, knows](const QString &from, const QString &text) {
-                if (from != u"Vexa")
-                    return;
-                if (text.startsWith(u"[f38 CATEGORY IS"))
-                    client.say("/join");
-                else if (knows && text.startsWith(u'Q'))
-                    client.say(m_answers.value(text.section(QStringLiteral(": [0a0 "), 1)));
-            });
-    client.start();
-    return client;
+    return m_room->addJoiningPlayer(nick, [this, knows](const QString &question) {
+        return knows ? m_answers.value(question.section(QStringLiteral(": [0a0 "), 1)) : QString();
+    });
 }
 
 // One game of the headless program with two players, ann knowing every answer; then it stops.
 bool LeaderboardTest::play(const QStringList &extra)
 {
-    startServer();
+    if (!m_room->listen())
+        return false;
     player("ann", true);
-    player(Sly, false);
-    if (!QTest::qWaitFor([&] { return m_server->members("trivia").size() == 2; })) {
-        qWarning() << "in the room:" << m_server->members("trivia");
+    PlayerClient &sly = player(Sly, false);
+    if (!QTest::qWaitFor([&] { return m_room->server().members("trivia").size() == 2; })) {
+        qWarning() << "in the room:" << m_room->server().members("trivia");
         return false;
     }
     HeadlessProcess vexa;
-    if (!vexa.start(m_server->port(), extra))
+    if (!vexa.start(m_room->port(), extra))
         return false;
-    const int before = int(m_lines.count(Hint));
-    if (!QTest::qWaitFor([&] { return m_lines.count(Hint) > before; }, GameTimeoutMs))
+    const int before = int(m_room->lines().count(Hint));
+    if (!QTest::qWaitFor([&] { return m_room->lines().count(Hint) > before; }, GameTimeoutMs))
         return false;
-    m_players.back()->say("/top");
-    m_players.back()->say("/score");
-    const bool answered = QTest::qWaitFor([&] { return m_lines.last().contains(" [a0a has "); });
+    sly.say("/top");
+    sly.say("/score");
+    const bool answered =
+        QTest::qWaitFor([&] { return m_room->lines().last().contains(" [a0a has "); });
     vexa.signal(SIGTERM);
     const bool stopped =
         QTest::qWaitFor([&] { return vexa.process().state() == QProcess::NotRunning; });
-    m_players.clear();
-    m_server.reset();
+    m_room->stop();
     return answered && stopped && vexa.log().contains("stopping on signal");
 }
 
 void LeaderboardTest::twoRunsOfTheProgram()
 {
     const QString file = m_dir.filePath("runs.sqlite");
-    QVERIFY2(play({"--leaderboard", file}), qPrintable(m_lines.join(u'\n')));
-    QVERIFY(m_lines.contains("[a00 THE WINNER IS ann WITH 1 POINTS!"));
-    QVERIFY(m_lines.contains("[f38 TOP PLAYERS: 1. ann 1 pts, 1 games, 1 wins; 2. " + Sly +
-                             " 0 pts, 1 games, 0 wins"));
-    m_lines.clear();
+    QVERIFY2(play({"--leaderboard", file}), qPrintable(m_room->lines().join(u'\n')));
+    QVERIFY(m_room->lines().contains("[a00 THE WINNER IS ann WITH 1 POINTS!"));
+    QVERIFY(m_room->lines().contains("[f38 TOP PLAYERS: 1. ann 1 pts, 1 games, 1 wins; 2. " + Sly +
+                                     " 0 pts, 1 games, 0 wins"));
+    m_room->forgetLines();
     QVERIFY(play({"--leaderboard", file}));
     // the second run adds to what the first one kept
-    QVERIFY(m_lines.contains("[f38 TOP PLAYERS: 1. ann 2 pts, 2 games, 2 wins; 2. " + Sly +
-                             " 0 pts, 2 games, 0 wins"));
-    QVERIFY(m_lines.contains("[c90 " + Sly + " [a0a has 0 pts from 2 games and 0 wins"));
+    QVERIFY(m_room->lines().contains("[f38 TOP PLAYERS: 1. ann 2 pts, 2 games, 2 wins; 2. " + Sly +
+                                     " 0 pts, 2 games, 0 wins"));
+    QVERIFY(m_room->lines().contains("[c90 " + Sly + " [a0a has 0 pts from 2 games and 0 wins"));
 }
 
 void LeaderboardTest::unwritableFileLetsTheGameGoOn()
 {
-    startServer();
+    QVERIFY(m_room->listen());
     player("ann", true);
     HeadlessProcess vexa;
-    QVERIFY(vexa.start(m_server->port(), {"--leaderboard", m_dir.path()}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_lines.contains(Hint), GameTimeoutMs);
-    QVERIFY(m_lines.contains("[a00 THE WINNER IS ann WITH 1 POINTS!"));
+    QVERIFY(vexa.start(m_room->port(), {"--leaderboard", m_dir.path()}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_room->lines().contains(Hint), GameTimeoutMs);
+    QVERIFY(m_room->lines().contains("[a00 THE WINNER IS ann WITH 1 POINTS!"));
     QTRY_VERIFY(vexa.log().contains("cannot be opened"));
     QVERIFY(vexa.log().contains("did not record the game"));
 }

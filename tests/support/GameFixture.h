@@ -1,27 +1,12 @@
 #pragma once
 
-#include "ChatServer.h"
-#include "PlayerClient.h"
+#include "LocalRoom.h"
 #include "app/GameMaster.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
-#include <vector>
-
-/// Lines of the game as the tests look for them.
-namespace GameLinesSeen {
-inline constexpr int GameTimeoutMs = 60000;
-inline const QString Announce =
-    "[f38 TRIVIA GAME WILL START IN 1 minute. TYPE /join IF YOU WANT TO JOIN THE GAME.";
-inline const QString Hint = "[c35 TYPE /restart TO PLAY A NEW GAME";
-
-inline bool isQuestion(const QString &line)
-{
-    return line.startsWith(u'Q') && line.contains(": [0a0 ");
-}
-} // namespace GameLinesSeen
 
 /// A local chat server on an ephemeral port, the game master logged in to it and in the room
 /// "trivia" as "Vexa", and players that tests script by reacting to the game master's lines.
@@ -41,12 +26,15 @@ public:
     bool setUp(const QString &category = QStringLiteral("Arts"), const QString &rounds = "2",
                bool enter = true);
     /// A player in the room; its reactions are given by the test.
-    PlayerClient &addPlayer(const QString &nick);
+    PlayerClient &addPlayer(const QString &nick) { return m_room.addPlayer(nick); }
     /// A player who joins every announced game (once its category is out) and answers every
     /// question at once, correctly.
     PlayerClient &addEagerPlayer(const QString &nick);
     /// Calls react(text) for every line the game master posts, as a player hears it.
-    void onMasterLine(std::function<void(const QString &)> react);
+    void onMasterLine(std::function<void(const QString &)> react)
+    {
+        m_room.onMasterLine(std::move(react));
+    }
     /// Presses Start from the top of the event loop (the game then runs nested in the tests'
     /// waits).
     void startSoon();
@@ -54,17 +42,15 @@ public:
     /// The game master's options, to change before setUp().
     GameMaster::Options &options() { return m_options; }
     GameMaster &master() { return *m_master; }
-    ChatServer &server() { return *m_server; }
+    ChatServer &server() { return m_room.server(); }
     Panel &panel() { return m_master->panel(); }
     /// The game master's lines, as the server relayed them, in order.
-    const QStringList &lines() const { return m_lines; }
+    const QStringList &lines() const { return m_room.lines(); }
     /// True once a line starting with prefix has been posted.
-    bool posted(const QString &prefix) const;
+    bool posted(const QString &prefix) const { return m_room.posted(prefix); }
 
 private:
     GameMaster::Options m_options;
-    std::unique_ptr<ChatServer> m_server;
+    LocalRoom m_room;
     std::unique_ptr<GameMaster> m_master;
-    std::vector<std::unique_ptr<PlayerClient>> m_players;
-    QStringList m_lines;
 };
