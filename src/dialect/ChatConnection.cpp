@@ -42,9 +42,7 @@ void ChatConnection::loginClicked()
     }
     m_handshake.stop();
     m_socket.close(); // logging out says nothing to the server
-    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
-                            true);
-    m_state.loginState = 0;
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Not Connected"));
     emit loggedOut();
 }
 
@@ -62,9 +60,7 @@ void ChatConnection::onLost(const QString &reason)
                                .arg(m_settings.port)
                                .arg(reason);
     m_panel.setText(Field::Notice, notice);
-    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
-                            true);
-    m_state.loginState = 0;
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Not Connected"));
     emit connectionLost(notice);
 }
 
@@ -79,34 +75,29 @@ QString ChatConnection::credential(const QString &jid, const QString &password)
 
 void ChatConnection::handleIncoming(const QString &chunk)
 {
-    const QString wait = QStringLiteral("Wait");
     if (Contains(Wire::ServerGreeting(m_settings.serverDomain, m_settings.greetingStreamId),
                  chunk)) {
         const QString password = m_password ? m_password() : QString();
         m_socket.send(Wire::AuthPlain(credential(m_panel.text(Field::Jid), password)));
-        Captions::loginProgress(m_panel, QStringLiteral("Connecting"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Connecting"));
     }
     if (Contains(Wire::AuthSuccess, chunk)) {
         m_socket.send(Wire::StreamOpen(m_settings.serverDomain));
-        Captions::loginProgress(m_panel, QStringLiteral("Authenticating"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Authenticating"));
     }
     if (Contains(Wire::BindOffer, chunk)) {
         m_socket.send(Wire::BindAndSession());
-        Captions::loginProgress(m_panel, QStringLiteral("Initializing"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Initializing"));
     }
     if (Contains(Wire::BindResult, chunk)) {
         m_handshake.stop();
-        Captions::loginProgress(m_panel, QStringLiteral("Connected"), QStringLiteral("Logout"),
-                                true);
-        m_state.loginState = 1;
+        Captions::loggedIn(m_panel, m_state);
         emit loggedIn();
     }
     if (Contains(Wire::AuthFailure, chunk)) {
         m_handshake.stop();
         m_socket.close();
-        Captions::loginProgress(m_panel, QStringLiteral("Login Failed"), QStringLiteral("Login"),
-                                true);
-        m_state.loginState = 0;
+        Captions::loggedOut(m_panel, m_state, QStringLiteral("Login Failed"));
         emit loginRefused();
     }
 }
@@ -120,7 +111,6 @@ void ChatConnection::onHandshakeExpired()
                                .arg(m_settings.connectHost)
                                .arg(m_settings.port);
     m_panel.setText(Field::Notice, notice);
-    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
-                            true);
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Not Connected"));
     emit connectionLost(notice);
 }

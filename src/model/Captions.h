@@ -9,9 +9,13 @@ struct StateVariables;
 
 namespace Captions {
 
-/// The login's progress: the Status caption, the Login button's caption, and whether the button
-/// can be pressed.
-void loginProgress(Panel &panel, const QString &status, const QString &caption, bool enabled);
+/// A login under way: the Status caption reads status, the Login button "Wait" and is disabled.
+void loggingIn(Panel &panel, const QString &status);
+/// Logged in: "Connected", the button offers "Logout".
+void loggedIn(Panel &panel, StateVariables &state);
+/// Not logged in (any more): the Status caption reads status ("Not Connected", "Login Failed"),
+/// the button offers "Login" again.
+void loggedOut(Panel &panel, StateVariables &state, const QString &status);
 /// The program is out of the room: Join reads "Join", the room "Not Joined", the player table
 /// empties and the message count starts afresh.
 void roomLeft(Panel &panel, StateVariables &state);

@@ -45,40 +45,35 @@ void XmppLink::loginClicked()
         return;
     }
     m_client.disconnectFromServer();
-    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
-                            true);
-    m_state.loginState = 0;
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Not Connected"));
     ++m_tenure; // nothing more can be said in the room
 }
 
 void XmppLink::onProgress(XmppClient::Stage stage)
 {
-    const QString wait = QStringLiteral("Wait");
     switch (stage) {
     case XmppClient::Stage::Connecting:
-        Captions::loginProgress(m_panel, QStringLiteral("Connecting"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Connecting"));
         break;
     case XmppClient::Stage::Authenticating:
-        Captions::loginProgress(m_panel, QStringLiteral("Authenticating"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Authenticating"));
         break;
     case XmppClient::Stage::Initializing:
-        Captions::loginProgress(m_panel, QStringLiteral("Initializing"), wait, false);
+        Captions::loggingIn(m_panel, QStringLiteral("Initializing"));
         break;
     }
 }
 
 void XmppLink::onReady()
 {
-    Captions::loginProgress(m_panel, QStringLiteral("Connected"), QStringLiteral("Logout"), true);
-    m_state.loginState = 1;
+    Captions::loggedIn(m_panel, m_state);
     emit loggedIn();
 }
 
 void XmppLink::onRefused(const QString &reason)
 {
     m_panel.setText(Field::Notice, QStringLiteral("The server refused the login: ") + reason);
-    Captions::loginProgress(m_panel, QStringLiteral("Login Failed"), QStringLiteral("Login"), true);
-    m_state.loginState = 0;
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Login Failed"));
     emit loginRefused(reason);
 }
 
@@ -86,9 +81,7 @@ void XmppLink::onLost(const QString &reason)
 {
     const QString notice = QStringLiteral("Connection lost: ") + reason;
     m_panel.setText(Field::Notice, notice);
-    Captions::loginProgress(m_panel, QStringLiteral("Not Connected"), QStringLiteral("Login"),
-                            true);
-    m_state.loginState = 0;
+    Captions::loggedOut(m_panel, m_state, QStringLiteral("Not Connected"));
     emit connectionLost(notice); // told while the room state still shows where the program was
     leftRoom();                  // the room went with the link, its players with it
 }
