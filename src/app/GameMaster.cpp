@@ -66,10 +66,12 @@ void GameMaster::stop()
     m_stopped = true;
 }
 
-void GameMaster::setScoreBook(ScoreBook *book)
+void GameMaster::setScoreBook(ScoreBook *book, const QString &problem)
 {
     m_driver.setScoreBook(book);
     m_traffic.setScoreBook(book);
+    if (!problem.isEmpty())
+        m_panel.setText(Field::Notice, problem);
 }
 
 void GameMaster::setPasswordSource(std::function<QString()> source)

@@ -57,8 +57,9 @@ public:
 
     void setPasswordSource(std::function<QString()> source);
     /// Keeps finished games and answers "/top" and "/score" from book (not owned); none by
-    /// default.
-    void setScoreBook(ScoreBook *book);
+    /// default. problem: why the one the operator asked for could not be opened, shown as a
+    /// notice.
+    void setScoreBook(ScoreBook *book, const QString &problem = {});
     void setHandshakeLimit(std::chrono::milliseconds limit) { m_link->setHandshakeLimit(limit); }
 
     void loginClicked() { m_link->loginClicked(); }

@@ -33,9 +33,7 @@ int RunHeadless(const Options &options, ScoreBook *scores, const QString &proble
 {
     GameMaster master(options.game);
     EventLog log(master, options.verbose);
-    master.setScoreBook(scores);
-    if (!problem.isEmpty())
-        master.panel().setText(Field::Notice, problem);
+    master.setScoreBook(scores, problem);
     options.fillPanel(master.panel());
     master.setPasswordSource([&options] { return options.password(); });
     QObject::connect(&master, &GameMaster::questionsLoaded, &log, [&] {

@@ -29,9 +29,7 @@ int main(int argc, char **argv)
     GameMaster master(options.game);
     QString problem;
     const auto leaderboard = Leaderboard::fromSetting(options.leaderboard, &problem);
-    master.setScoreBook(leaderboard.get());
-    if (!problem.isEmpty())
-        master.panel().setText(Panel::Field::Notice, problem);
+    master.setScoreBook(leaderboard.get(), problem);
     MainWindow window(master, options.autoPlay, options.conversation);
     options.fillPanel(master.panel());
     if (master.categories().contains(options.category))
