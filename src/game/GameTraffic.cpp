@@ -124,8 +124,7 @@ void GameTraffic::postTop()
     QString why;
     const auto best = m_scoreBook->top(m_parts.panel.text(Field::Room), Places, &why);
     if (!best) {
-        m_parts.panel.setText(Field::Notice,
-                              QStringLiteral("The leaderboard cannot be read: ") + why);
+        leaderboardUnreadable(why);
         return;
     }
     QStringList entries;
@@ -142,11 +141,16 @@ void GameTraffic::postTotals(const QString &player)
     QString why;
     const auto totals = m_scoreBook->totals(m_parts.panel.text(Field::Room), player, &why);
     if (!totals) {
-        m_parts.panel.setText(Field::Notice,
-                              QStringLiteral("The leaderboard cannot be read: ") + why);
+        leaderboardUnreadable(why);
         return;
     }
     post(m_parts.lines.totals(player, totals->points, totals->games, totals->wins));
+}
+
+void GameTraffic::leaderboardUnreadable(const QString &why)
+{
+    // the operator is told; the players' command goes unanswered rather than answered wrongly
+    m_parts.panel.setText(Field::Notice, QStringLiteral("The leaderboard cannot be read: ") + why);
 }
 
 void GameTraffic::rankScores()

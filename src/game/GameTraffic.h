@@ -43,6 +43,7 @@ private:
     bool isCorrect(const QString &typed) const;
     void postTop();
     void postTotals(const QString &player);
+    void leaderboardUnreadable(const QString &why);
     void rankScores();
     void post(const QString &line);
 
