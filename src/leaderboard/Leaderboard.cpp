@@ -39,6 +39,14 @@ QSqlDatabase database(const QString &connection)
     return QSqlDatabase::database(connection, false);
 }
 
+// Runs a prepared statement with values bound to its placeholders in order.
+bool run(QSqlQuery &query, const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 } // namespace
 
 QString Leaderboard::defaultPath()
@@ -117,9 +125,7 @@ bool Leaderboard::record(const QString &room, const QList<Result> &results, QStr
     };
     QSqlQuery game(db);
     game.prepare(QStringLiteral("INSERT INTO games (room, finished_at) VALUES (?, ?)"));
-    game.addBindValue(room);
-    game.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    if (!game.exec())
+    if (!run(game, {room, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}))
         return failed(game.lastError());
     const QVariant id = game.lastInsertId();
     QSqlQuery result(db);
@@ -131,17 +137,10 @@ bool Leaderboard::record(const QString &room, const QList<Result> &results, QStr
         "ON CONFLICT (room, player) DO UPDATE SET points = points + excluded.points, "
         "games = games + 1, wins = wins + excluded.wins"));
     for (const Result &r : results) {
-        result.addBindValue(id);
-        result.addBindValue(r.player);
-        result.addBindValue(r.points);
-        result.addBindValue(r.won ? 1 : 0);
-        if (!result.exec())
+        const int won = r.won ? 1 : 0;
+        if (!run(result, {id, r.player, r.points, won}))
             return failed(result.lastError());
-        total.addBindValue(room);
-        total.addBindValue(r.player);
-        total.addBindValue(r.points);
-        total.addBindValue(r.won ? 1 : 0);
-        if (!total.exec())
+        if (!run(total, {room, r.player, r.points, won}))
             return failed(total.lastError());
     }
     if (!db.commit())
@@ -160,9 +159,7 @@ std::optional<QList<ScoreBook::Totals>> Leaderboard::top(const QString &room, in
     query.prepare(QStringLiteral("SELECT player, points, games, wins FROM totals WHERE room = ? "
                                  "ORDER BY points DESC, wins DESC, games ASC, player ASC "
                                  "LIMIT ?"));
-    query.addBindValue(room);
-    query.addBindValue(count);
-    if (!query.exec()) {
+    if (!run(query, {room, count})) {
         *why = query.lastError().text();
         return std::nullopt;
     }
@@ -183,9 +180,7 @@ std::optional<ScoreBook::Totals> Leaderboard::totals(const QString &room, const 
     QSqlQuery query(database(m_connection));
     query.prepare(
         QStringLiteral("SELECT points, games, wins FROM totals WHERE room = ? AND player = ?"));
-    query.addBindValue(room);
-    query.addBindValue(player);
-    if (!query.exec()) {
+    if (!run(query, {room, player})) {
         *why = query.lastError().text();
         return std::nullopt;
     }
