@@ -39,7 +39,7 @@ private slots:
 private:
     void startServer(bool open = true);
     void startVexa(const QStringList &extra = {});
-    PlayerClient &eagerPlayer(const QString &nick);
+    PlayerClient &stayingPlayer(const QString &nick);
     bool posted(const QString &line) const { return m_room->lines().contains(line); }
 
     std::unique_ptr<LocalRoom> m_room;
@@ -67,9 +67,9 @@ void HeadlessTest::startVexa(const QStringList &extra)
     QVERIFY(m_vexa->start(m_room->port(), extra));
 }
 
-PlayerClient &HeadlessTest::eagerPlayer(const QString &nick)
+PlayerClient &HeadlessTest::stayingPlayer(const QString &nick)
 {
-    // "no idea" to every question keeps it up
+    // joins every game and answers "no idea" to every question, which keeps the game going
     return m_room->addJoiningPlayer(nick,
                                     [](const QString &) { return QStringLiteral("no idea"); });
 }
@@ -77,7 +77,7 @@ PlayerClient &HeadlessTest::eagerPlayer(const QString &nick)
 void HeadlessTest::playsWithoutWidgets()
 {
     startServer();
-    eagerPlayer("ann");
+    stayingPlayer("ann");
     startVexa({"--verbose"});
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
     const QString libraries = loadedLibraries(m_vexa->process().processId());
@@ -98,7 +98,7 @@ void HeadlessTest::playsWithoutWidgets()
 void HeadlessTest::signalStopsCleanly()
 {
     startServer();
-    eagerPlayer("ann");
+    stayingPlayer("ann");
     startVexa();
     // the first question is up: the next post is its repeat, half a minute away
     QTRY_VERIFY_WITH_TIMEOUT(m_room->posted("Q1"), GameTimeoutMs);
@@ -129,7 +129,7 @@ void HeadlessTest::reloadsOnHangUp()
 void HeadlessTest::comesBackAfterTheServer()
 {
     startServer();
-    eagerPlayer("ann");
+    stayingPlayer("ann");
     startVexa();
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c35 THE GAME WILL NOW START"), GameTimeoutMs);
     // the server goes away mid-game and comes back on the same port
@@ -138,7 +138,7 @@ void HeadlessTest::comesBackAfterTheServer()
     QVERIFY(m_room->listen(port));
     QTRY_VERIFY_WITH_TIMEOUT(m_room->server().members("trivia").contains("Vexa"), GameTimeoutMs);
     QVERIFY(m_vexa->log().contains("logging in again"));
-    PlayerClient &bob = eagerPlayer("bob");
+    PlayerClient &bob = stayingPlayer("bob");
     QTRY_VERIFY(bob.isJoined());
     bob.say("/restart"); // players start the next game
     QTRY_VERIFY_WITH_TIMEOUT(posted("[c90 bob [a0a has joined the game!"), GameTimeoutMs);

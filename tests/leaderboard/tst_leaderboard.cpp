@@ -72,8 +72,8 @@ void LeaderboardTest::recordsAndRanks()
     QCOMPARE(top->at(0).wins, 1);
     QCOMPARE(top->at(1).player, "cy");
     QCOMPARE(top->at(2).player, "bob");
-    QCOMPARE(board.top("trivia", 1, &why)->size(), 1);
     QCOMPARE(top->at(2).points, 2);
+    QCOMPARE(board.top("trivia", 1, &why)->size(), 1);
     const auto cy = board.totals("trivia", "cy", &why);
     QVERIFY(cy);
     QCOMPARE(cy->points, 2);

@@ -97,6 +97,10 @@ void MucTest::roomMessages_data()
                                << "/join" << int(Command::Join);
     QTest::newRow("j0in") << message.arg("ann", "<body>/j0in</body>") << true << "ann"
                           << "/j0in" << int(Command::J0in);
+    QTest::newRow("top") << message.arg("ann", "<body>/top</body>") << true << "ann"
+                         << "/top" << int(Command::Top);
+    QTest::newRow("score") << message.arg("ann", "<body>/score</body>") << true << "ann"
+                           << "/score" << int(Command::Score);
     QTest::newRow("not exactly a command")
         << message.arg("ann", "<body>/join </body>") << true << "ann"
         << "/join " << int(Command::None);

@@ -26,6 +26,13 @@ StreamNegotiator negotiatorFor(const QString &jid)
     return StreamNegotiator({Jid::parse(jid), [] { return QStringLiteral("pencil"); }});
 }
 
+// A SASL element of the server's, carrying data.
+XmlElement saslElement(const char *name, const QByteArray &data)
+{
+    return ReadStanza(QStringLiteral("<%1 xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>%2</%1>")
+                          .arg(QLatin1String(name), QString::fromLatin1(data.toBase64())));
+}
+
 // The nonce a SCRAM client sent in its <auth>.
 QByteArray clientNonce(const QString &auth)
 {
@@ -162,8 +169,7 @@ void NegotiatorTest::loginThroughTlsAndScram()
     // the server's challenge is answered with a proof, never the password
     const QByteArray nonce = clientNonce(step.send.first());
     const QByteArray serverFirst = "r=" + nonce + "srv,s=QSXCR+Q6sek8bf92,i=4096";
-    step = login.handle(ReadStanza("<challenge xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
-                                   serverFirst.toBase64() + "</challenge>"));
+    step = login.handle(saslElement("challenge", serverFirst));
     QCOMPARE(step.send.size(), 1);
     QVERIFY(step.send.first().startsWith("<response"));
     QCOMPARE(step.outcome, Outcome::None);
@@ -175,12 +181,9 @@ void NegotiatorTest::tamperedSignatureFailsTheLogin()
     login.streamStarted(true);
     auto step = login.handle(ReadStanza(Features.arg(mechanisms({"SCRAM-SHA-256"}))));
     const QByteArray nonce = clientNonce(step.send.first());
-    step = login.handle(ReadStanza(
-        "<challenge xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
-        ("r=" + nonce + "x,s=W22ZaJ0SNY7soEsUEjb6gQ==,i=4096").toBase64() + "</challenge>"));
-    step = login.handle(ReadStanza(
-        "<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
-        QByteArray("v=6rriTRBi23WpRR/wtup+mMhUZUn/dB5nLTJRsjl95G4=").toBase64() + "</success>"));
+    login.handle(saslElement("challenge", "r=" + nonce + "x,s=W22ZaJ0SNY7soEsUEjb6gQ==,i=4096"));
+    // a signature made for another exchange
+    step = login.handle(saslElement("success", "v=6rriTRBi23WpRR/wtup+mMhUZUn/dB5nLTJRsjl95G4="));
     QCOMPARE(step.outcome, Outcome::Failed);
     QVERIFY(step.reason.contains("prove"));
     QVERIFY(!step.restartStream);
